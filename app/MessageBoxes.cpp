@@ -6,13 +6,10 @@
 
 #include "app/DialogTexts.h"
 #include "app/Strings.h"
+#include "resources/StringIds.h"
 
 namespace quillon {
 namespace {
-
-// Default captions: errors use string 1001, warnings and questions 1002.
-constexpr int kErrorCaptionId = 1001;
-constexpr int kWarningCaptionId = 1002;
 
 QPointer<QWidget>& Owner()
 {
@@ -30,7 +27,7 @@ QMessageBox::StandardButton ShowBox(BoxKind kind, int textId, QMessageBox::Stand
                                     int captionId)
 {
     if (captionId == 0)
-        captionId = kind == BoxKind::Error ? kErrorCaptionId : kWarningCaptionId;
+        captionId = kind == BoxKind::Error ? ids::kErrorCaption : ids::kWarningCaption;
     const BoxRequest request{kind, textId, LoadText(captionId), LoadText(textId)};
     if (Hook())
         return Hook()(request);

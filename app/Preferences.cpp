@@ -2,35 +2,16 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <string>
-#include <utility>
 
 #include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
+#include "app/SafeFile.h"
+
 namespace quillon {
-namespace {
-
-// Closes a descriptor once; release() hands it back for a checked close.
-class Descriptor {
-public:
-    explicit Descriptor(int fd) : m_fd(fd) {}
-    ~Descriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    Descriptor(const Descriptor&) = delete;
-    Descriptor& operator=(const Descriptor&) = delete;
-    int release() { return std::exchange(m_fd, -1); }
-
-private:
-    int m_fd;
-};
-
-} // namespace
 
 std::int16_t ParsePreferences(const unsigned char* data, std::size_t size)
 {
@@ -59,23 +40,12 @@ std::int16_t ReadPreferences(const std::string& path)
 {
     // Non-blocking, so a FIFO or a terminal in its place cannot hold the start-up; only a
     // regular file (a link to one included) is read, from the descriptor that was checked.
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return 0;
-    const Descriptor file(fd);
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode))
+    std::uint64_t size = 0;
+    const FileDescriptor file = OpenRegularFile(path.c_str(), true, UINT64_MAX, size);
+    if (file.get() < 0)
         return 0;
     std::array<unsigned char, kPrefsFileSize> bytes{};
-    std::size_t got = 0;
-    while (got < bytes.size()) {
-        const ssize_t n = ::read(fd, bytes.data() + got, bytes.size() - got);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            break;
-        got += static_cast<std::size_t>(n);
-    }
+    const std::size_t got = ReadFromStart(file.get(), bytes.data(), bytes.size());
     return ParsePreferences(bytes.data(), got);
 }
 
@@ -95,20 +65,10 @@ bool WritePreferences(const std::string& path, std::int16_t language)
     if (fd < 0)
         return false;
     const auto bytes = EncodePreferences(language);
-    bool written = true;
+    bool written = false;
     {
-        Descriptor file(fd);
-        std::size_t done = 0;
-        while (done < bytes.size()) {
-            const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0) {
-                written = false;
-                break;
-            }
-            done += static_cast<std::size_t>(n);
-        }
+        FileDescriptor file(fd);
+        written = WriteAll(fd, bytes.data(), bytes.size());
         written = written && ::fsync(fd) == 0;
         written = ::close(file.release()) == 0 && written;
     }

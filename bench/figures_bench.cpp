@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "gamut/GamutFigures.h"
 #include "gamut/GamutSolid.h"
 #include "gamut/ProfileShape.h"
 
@@ -88,8 +89,8 @@ int main(int argc, char** argv)
     const std::vector<GamutSolid> solids = MakeSolids(list);
     std::mt19937 random(20261210);
     std::uniform_real_distribution<double> lightness(0.0, 100.0), chroma(-128.0, 128.0);
-    std::vector<LabValue> colours(10000);
-    for (LabValue& c : colours)
+    std::vector<Lab<double>> colours(10000);
+    for (Lab<double>& c : colours)
         c = {lightness(random), chroma(random), chroma(random)};
     std::size_t inside = 0;
     char label[96];

@@ -49,7 +49,7 @@ void BlockBinner::Decode(const std::uint16_t* labWords, std::size_t count)
     m_count = std::min(count, kCapacity);
     const std::size_t n = m_count;
     for (std::size_t i = 0; i < n; ++i) {
-        const Lab lab = DecodeLab(labWords[3 * i], labWords[3 * i + 1], labWords[3 * i + 2]);
+        const LabColor lab = DecodeLab(labWords[3 * i], labWords[3 * i + 1], labWords[3 * i + 2]);
         m_L[i] = lab.L;
         m_a[i] = lab.a;
         m_b[i] = lab.b;

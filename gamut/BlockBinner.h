@@ -25,7 +25,7 @@ public:
     // The same in steps, so that some samples can take a Lab the words cannot hold:
     // Decode, Replace those, then Classify.
     void Decode(const std::uint16_t* labWords, std::size_t count);
-    void Replace(std::size_t i, const Lab& lab)
+    void Replace(std::size_t i, const LabColor& lab)
     {
         m_L[i] = lab.L;
         m_a[i] = lab.a;

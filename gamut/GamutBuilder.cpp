@@ -7,12 +7,11 @@
 #include <memory>
 #include <mutex>
 #include <new>
-#include <system_error>
-#include <thread>
 #include <vector>
 
 #include "gamut/BlockBinner.h"
 #include "gamut/GamutGrid.h"
+#include "gamut/JobRunner.h"
 #include "gamut/Sampling.h"
 #include "profiles/ColourTransform.h"
 #include "profiles/ProfileRecord.h"
@@ -93,7 +92,7 @@ void RetranslateEdges(const SamplingPlan& plan, const ColourTransform& transform
     auto* to = reinterpret_cast<unsigned char*>(chunk.edgeDevice.data());
     for (std::size_t k = 0; k < edges; ++k)
         std::memcpy(to + k * stride, from + chunk.edgeIndex[k] * stride, stride);
-    // No float transform result: the clamped words stand, as they always have.
+    // No float transform result: the clamped words stand.
     if (!transform.TranslateFloat(to, edges, plan.type, chunk.edgeLab.data()))
         return;
     for (std::size_t k = 0; k < edges; ++k) {
@@ -189,9 +188,7 @@ BuildResult BuildShape(const ColourTransform& transform, std::uint32_t colourSpa
     if (!PlanFor(colourSpace, plan))
         return BuildResult::UnsupportedColourSpace;
 
-    if (threads == 0)
-        threads = std::max(1u, std::thread::hardware_concurrency());
-    threads = std::min(threads, kMaxThreads);
+    threads = std::min(ThreadsFor(threads), kMaxThreads);
 
     // Everything the sampling needs is allocated here, before any work starts.
     std::vector<Chunk> chunks;
@@ -231,47 +228,32 @@ BuildResult BuildShape(const ColourTransform& transform, std::uint32_t colourSpa
         shared.changed.notify_one();
     };
 
-    std::vector<std::thread> workers;
     // Should the caller's progress callback throw, the workers are stopped and joined
-    // before the exception leaves (a joinable thread would end the process).
-    struct JoinAll {
-        std::vector<std::thread>& workers;
-        std::atomic<bool>& stop;
-        ~JoinAll()
-        {
-            for (std::thread& worker : workers)
-                if (worker.joinable()) {
-                    stop.store(true);
-                    worker.join();
-                }
-        }
-    } joinAll{workers, shared.failed};
+    // before the exception leaves.
+    WorkerThreads workers(&shared.failed);
     std::vector<unsigned> onCaller; // chunks whose thread could not be started
     if (threads == 1) {
         onCaller.push_back(0);
     } else {
-        workers.reserve(threads);
         for (unsigned c = 0; c < threads; ++c) {
-            try {
-                workers.emplace_back([&, c] {
-                    RunChunk(plan, transform, chunks[c], shared.failed, notify);
-                    {
-                        std::lock_guard<std::mutex> lock(shared.mutex);
-                        ++shared.finished;
-                        ++shared.generation;
-                    }
-                    shared.changed.notify_one();
-                });
-            } catch (const std::system_error&) {
+            const bool started = workers.Start([&, c] {
+                RunChunk(plan, transform, chunks[c], shared.failed, notify);
+                {
+                    std::lock_guard<std::mutex> lock(shared.mutex);
+                    ++shared.finished;
+                    ++shared.generation;
+                }
+                shared.changed.notify_one();
+            });
+            if (!started)
                 onCaller.push_back(c);
-            }
         }
     }
 
     // The progress callback may paint a Qt window: it runs only on this thread.
     for (unsigned c : onCaller)
         RunChunk(plan, transform, chunks[c], shared.failed, report);
-    const unsigned started = static_cast<unsigned>(workers.size());
+    const auto started = static_cast<unsigned>(workers.Started());
     std::uint64_t seen = 0;
     while (started > 0) {
         bool allFinished;
@@ -286,8 +268,7 @@ BuildResult BuildShape(const ColourTransform& transform, std::uint32_t colourSpa
         if (allFinished)
             break;
     }
-    for (std::thread& worker : workers)
-        worker.join();
+    workers.JoinAll();
     if (shared.failed.load())
         return BuildResult::TranslateFailed;
     report();

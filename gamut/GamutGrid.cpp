@@ -41,20 +41,20 @@ int ClampIndex(float value, int n)
     return static_cast<int>(value);
 }
 
-Vec3 PointOf(const GamutCell& cell)
+Vec3f PointOf(const GamutCell& cell)
 {
-    const Lab lab = SphericalToLab(cell.radius, cell.hue, cell.elevation);
+    const LabColor lab = SphericalToLab(cell.radius, cell.hue, cell.elevation);
     return {lab.a, lab.L, lab.b};
 }
 
 // The box of the sampled cells widened by the tolerance.
 struct SampleBox {
-    Lab low{}, high{};
+    LabColor low{}, high{};
     bool Outside(const GamutCell& c) const
     {
         return c.L < low.L || c.L > high.L || c.a < low.a || c.a > high.a || c.b < low.b || c.b > high.b;
     }
-    Lab Clamp(Lab p) const
+    LabColor Clamp(LabColor p) const
     {
         return {std::clamp(p.L, low.L, high.L), std::clamp(p.a, low.a, high.a), std::clamp(p.b, low.b, high.b)};
     }
@@ -95,11 +95,11 @@ Spherical LabToSpherical(float L, float a, float b)
     return s;
 }
 
-Lab SphericalToLab(float radius, float hue, float elevation)
+LabColor SphericalToLab(float radius, float hue, float elevation)
 {
     const double e = elevation * kDegreesToRadians;
     const double h = hue * kDegreesToRadians;
-    Lab lab;
+    LabColor lab;
     lab.L = static_cast<float>(radius * std::sin(e) + kCentreL);
     lab.a = static_cast<float>(radius * std::cos(e) * std::cos(h));
     lab.b = static_cast<float>(radius * std::cos(e) * std::sin(h));
@@ -203,7 +203,7 @@ bool GamutGrid::FillHole(int band, int sector, int minNeighbours)
     cell.elevation = band < n / 2
                          ? (static_cast<float>(band) + 0.5f) * elevationStep + 270.0f
                          : (static_cast<float>(band - n / 2) + 0.5f) * elevationStep;
-    const Lab lab = SphericalToLab(cell.radius, cell.hue, cell.elevation);
+    const LabColor lab = SphericalToLab(cell.radius, cell.hue, cell.elevation);
     cell.L = lab.L;
     cell.a = lab.a;
     cell.b = lab.b;
@@ -271,23 +271,23 @@ int FanPartner(int sector, int apexSector, int n)
 void GamutGrid::FindPoles()
 {
     const int n = gridSize;
-    const Vec3 origin{0.0f, 0.0f, 0.0f};
-    const Vec3 axis{0.0f, 100.0f, 0.0f};
+    const Vec3f origin{0.0f, 0.0f, 0.0f};
+    const Vec3f axis{0.0f, 100.0f, 0.0f};
 
     auto highest = [&](int sector) {
-        Vec3 best{0.0f, 0.0f, 0.0f};
+        Vec3f best{0.0f, 0.0f, 0.0f};
         for (int band = 0; band < n; ++band) {
-            const Vec3 p = PointOf(cells[band][sector]);
-            if (p.y >= best.y)
+            const Vec3f p = PointOf(cells[band][sector]);
+            if (p[1] >= best[1])
                 best = p;
         }
         return best;
     };
     auto lowest = [&](int sector) {
-        Vec3 best{0.0f, 100.0f, 0.0f};
+        Vec3f best{0.0f, 100.0f, 0.0f};
         for (int band = 0; band < n; ++band) {
-            const Vec3 p = PointOf(cells[band][sector]);
-            if (p.y <= best.y)
+            const Vec3f p = PointOf(cells[band][sector]);
+            if (p[1] <= best[1])
                 best = p;
         }
         return best;
@@ -296,20 +296,20 @@ void GamutGrid::FindPoles()
         int apex = 0;
         float bestL = top ? 0.0f : 100.0f;
         for (int sector = 0; sector < n; ++sector) {
-            const float L = PointOf(cells[apexBand][sector]).y;
+            const float L = PointOf(cells[apexBand][sector])[1];
             if (top ? L > bestL : L < bestL) {
                 bestL = L;
                 apex = sector;
             }
         }
-        const Vec3 T = PointOf(cells[apexBand][apex]);
-        float poleL = T.y;
+        const Vec3f T = PointOf(cells[apexBand][apex]);
+        float poleL = T[1];
         for (int i = 0; i < n; ++i) {
             if (i == apex)
                 continue;
             const int j = FanPartner(i, apex, n);
-            const Vec3 A = top ? highest(i) : lowest(i);
-            const Vec3 B = top ? highest(j) : lowest(j);
+            const Vec3f A = top ? highest(i) : lowest(i);
+            const Vec3f B = top ? highest(j) : lowest(j);
             float u, v, t;
             if (IntersectRayTriangle(origin, axis, T, A, B, u, v, t)) {
                 poleL = 100.0f * t;
@@ -336,14 +336,14 @@ void GamutGrid::Repair()
                 GamutCell& cell = cells[band][sector];
                 if (!box.Outside(cell))
                     continue; // inside: left bit for bit as it was
-                const Lab kept = box.Clamp({cell.L, cell.a, cell.b});
+                const LabColor kept = box.Clamp({cell.L, cell.a, cell.b});
                 const Spherical s = LabToSpherical(kept.L, kept.a, kept.b);
                 cell = {s.radius, s.hue, s.elevation, kept.L, kept.a, kept.b};
             }
     FindPoles();
     if (boxed)
         for (float* pole : {topPole, bottomPole}) {
-            const Lab kept = box.Clamp({pole[1], pole[0], pole[2]});
+            const LabColor kept = box.Clamp({pole[1], pole[0], pole[2]});
             pole[0] = kept.a;
             pole[1] = kept.L;
             pole[2] = kept.b;

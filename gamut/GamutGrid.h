@@ -2,13 +2,13 @@
 #include <cstdint>
 
 #include "gamut/GamutShape.h"
+#include "profiles/Lab.h"
 
 namespace quillon {
 
 // Shared by the grid and the binner, which must round alike.
 constexpr float kRadiansToDegrees = 57.295779513082320876798f;
 constexpr double kDegreesToRadians = 0.017453292519943295;
-constexpr float kCentreL = 50.0f; // the centre of the bins is L* 50, a* 0, b* 0
 
 // One spherical bin: the outermost sample seen in its direction.
 struct GamutCell {
@@ -22,14 +22,10 @@ struct Spherical {
     float radius, hue, elevation;
 };
 
-struct Lab {
-    float L, a, b;
-};
-
 // A float angle just below 0 plus 360 rounds to 360.0f; such an angle is 0 to within float
 // precision, so it is held as 0 (sector 0 starts at the +a* axis, band by elevation 0).
 Spherical LabToSpherical(float L, float a, float b);
-Lab SphericalToLab(float radius, float hue, float elevation);
+LabColor SphericalToLab(float radius, float hue, float elevation);
 
 // The builder's working grid of n x n bins, [band][sector].
 struct GamutGrid {

@@ -1,29 +1,70 @@
 #include "gamut/ProfileShape.h"
 
-#include <filesystem>
-#include <system_error>
 #include <vector>
 
-#include "profiles/ColourTransform.h"
 #include "profiles/LabProfile.h"
-#include "profiles/LoadedProfile.h"
+#include "profiles/ProfileRecord.h"
+#include "resources/StringIds.h"
 
 namespace quillon {
 
-ProfileShapeResult BuildShapeFromLoadedProfile(LoadedProfileSet& set, const LoadedProfile& device,
-                                               GamutShape& shape, const BuildProgress& progress,
-                                               unsigned threads)
+ShapeMessages MessagesFor(ProfileShapeResult result)
 {
-    const std::vector<std::uint8_t> labBytes = MakeLabProfileBytes();
-    LoadedProfile* lab = nullptr;
-    if (labBytes.empty() || set.LoadFromMemory(labBytes.data(), labBytes.size(), &lab) != LoadResult::Ok ||
-        lab == nullptr)
-        return ProfileShapeResult::CannotLoadLabProfile;
+    switch (result) {
+    case ProfileShapeResult::Ok: return {};
+    case ProfileShapeResult::CannotLoadProfile: return {ids::kCannotLoadProfile, 0};
+    case ProfileShapeResult::CannotLoadLabProfile: return {ids::kCannotLoadGlp, ids::kCannotBuildShape};
+    case ProfileShapeResult::UnsupportedColourSpace: return {ids::kUnsupportedColourSpace, ids::kCannotBuildShape};
+    case ProfileShapeResult::CannotUseProfile: return {ids::kCannotUseProfile, ids::kCannotBuildShape};
+    case ProfileShapeResult::OutOfMemory: return {ids::kOutOfMemory, ids::kCannotBuildShape};
+    }
+    return {0, ids::kCannotBuildShape};
+}
 
-    const std::uint32_t colourSpace = device.ColourSpace();
-    shape.gridSize = GridSizeFor(colourSpace);
-    const ColourTransform transform = CreateMultiProfileTransform(device.handle.get(), lab->handle.get());
-    switch (BuildShape(transform, colourSpace, shape, progress, threads)) {
+LabProfileSource LabProfileSource::File(std::string path)
+{
+    LabProfileSource source;
+    source.m_path = std::move(path);
+    return source;
+}
+
+LabProfileSource LabProfileSource::Generated() { return {}; }
+
+LoadResult LabProfileSource::LoadInto(LoadedProfileSet& set, LoadedProfile** lab) const
+{
+    if (!m_path.empty())
+        return set.Load(m_path, lab);
+    const std::vector<std::uint8_t> bytes = MakeLabProfileBytes();
+    if (bytes.empty())
+        return LoadResult::CannotOpen;
+    return set.LoadFromMemory(bytes.data(), bytes.size(), lab);
+}
+
+ProfileShapeResult CheckDeviceProfile(const LoadedProfile& device)
+{
+    const std::uint32_t profileClass = device.ProfileClass();
+    const bool viewable = profileClass == sig::Display || profileClass == sig::Input || profileClass == sig::Output;
+    return viewable ? ProfileShapeResult::Ok : ProfileShapeResult::CannotUseProfile;
+}
+
+ProfileShapeResult PreparedShapeBuild::Prepare(LoadedProfileSet& set, const LoadedProfile& device,
+                                               const LabProfileSource& lab, const ShapeBuildOptions& options,
+                                               PreparedShapeBuild& out)
+{
+    if (const ProfileShapeResult checked = CheckDeviceProfile(device); checked != ProfileShapeResult::Ok)
+        return checked;
+    LoadedProfile* labProfile = nullptr;
+    if (lab.LoadInto(set, &labProfile) != LoadResult::Ok || labProfile == nullptr)
+        return ProfileShapeResult::CannotLoadLabProfile;
+    out.m_colourSpace = device.ColourSpace();
+    // Not tested here: a transform that could not be made fails the first translation.
+    out.m_transform = CreateMultiProfileTransform(device.handle.get(), labProfile->handle.get(), options.intent);
+    return ProfileShapeResult::Ok;
+}
+
+ProfileShapeResult PreparedShapeBuild::Run(GamutShape& shape, const BuildProgress& progress, unsigned threads) const
+{
+    switch (BuildShape(m_transform, m_colourSpace, shape, progress, threads)) {
     case BuildResult::Ok: return ProfileShapeResult::Ok;
     case BuildResult::UnsupportedColourSpace: return ProfileShapeResult::UnsupportedColourSpace;
     case BuildResult::OutOfMemory: return ProfileShapeResult::OutOfMemory;
@@ -32,36 +73,28 @@ ProfileShapeResult BuildShapeFromLoadedProfile(LoadedProfileSet& set, const Load
     return ProfileShapeResult::CannotUseProfile;
 }
 
-LoadResult LoadProfileFile(LoadedProfileSet& set, const std::string& path, LoadedProfile** loaded)
+ProfileShapeResult BuildProfileShape(LoadedProfileSet& set, const LoadedProfile& device, const LabProfileSource& lab,
+                                     GamutShape& shape, const ShapeBuildOptions& options,
+                                     const ShapeBuildHooks& hooks, unsigned threads)
 {
-    if (path.empty())
-        return LoadResult::CannotOpen;
-    // Only an absolute path opens directly; a bare name would be looked up among the
-    // installed profiles instead of the file the user named.
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    if (error)
-        return LoadResult::CannotOpen;
-    const std::string name = absolute.string();
-    if (name.size() < LoadedProfile::kNameSize)
-        return set.Load(name, loaded);
-
-    // Deep folders: the bytes through the loader's own checked open (a regular file within
-    // the size limit, never blocking), then the same checks on them.
-    std::vector<std::uint8_t> bytes;
-    if (!ColourServices().ReadProfileFile(name, bytes) || bytes.empty())
-        return LoadResult::CannotOpen;
-    return set.LoadFromMemory(bytes.data(), bytes.size(), loaded);
+    PreparedShapeBuild build;
+    if (const ProfileShapeResult prepared = PreparedShapeBuild::Prepare(set, device, lab, options, build);
+        prepared != ProfileShapeResult::Ok)
+        return prepared;
+    if (hooks.begin)
+        hooks.begin(build.Levels());
+    return build.Run(shape, hooks.progress, threads);
 }
 
 ProfileShapeResult BuildShapeFromProfileFile(const std::string& path, GamutShape& shape,
-                                             const BuildProgress& progress, unsigned threads)
+                                             const ShapeBuildOptions& options, unsigned threads)
 {
     LoadedProfileSet set;
     LoadedProfile* device = nullptr;
     if (LoadProfileFile(set, path, &device) != LoadResult::Ok || device == nullptr)
         return ProfileShapeResult::CannotLoadProfile;
-    const ProfileShapeResult result = BuildShapeFromLoadedProfile(set, *device, shape, progress, threads);
+    const ProfileShapeResult result =
+        BuildProfileShape(set, *device, LabProfileSource::Generated(), shape, options, {}, threads);
     set.ReleaseAll();
     return result;
 }

@@ -1,40 +1,96 @@
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "gamut/GamutBuilder.h"
 #include "gamut/GamutShape.h"
+#include "profiles/ColourTransform.h"
 #include "profiles/LoadedProfile.h"
+#include "profiles/ProfileFile.h"
 
+// The one road from a device profile to its gamut shape, taken by the window, quillon-gamut
+// and the benchmarks alike: check the profile, load the Lab profile into the same set, make
+// the transform, sample, bin and repair.
 namespace quillon {
 
-// Why a shape could not be built from a profile file; the window shows one message for
-// each (see the string table): 1014, then 1024, 1027, 1026, each followed by 1016; 1004.
-enum class ProfileShapeResult {
+// Why a shape could not be built; MessagesFor gives the messages the window shows for each.
+enum class ProfileShapeResult : std::int16_t {
     Ok = 0,
     CannotLoadProfile,      // the file is missing, unreadable or not a profile
     CannotLoadLabProfile,   // the Lab profile could not be made or opened
     UnsupportedColourSpace, // not RGB, CMYK or six colours
-    CannotUseProfile,       // no transform to Lab, or a translation failed
+    CannotUseProfile,       // not a device profile, no transform to Lab, or a translation failed
     OutOfMemory,            // the build could not allocate its grids
 };
 
-// Loads a profile file named by path into set. A relative path is
-// taken from the current folder, never looked up among the installed profiles; a path too
-// long for a LoadedProfile's name is read into memory and loaded from there.
-LoadResult LoadProfileFile(LoadedProfileSet& set, const std::string& path, LoadedProfile** loaded);
+// The messages shown, in turn, for a result: the reason (0 for none), then, unless the
+// device profile itself could not be loaded, "Unable to build gamut shape." Ok has none.
+struct ShapeMessages {
+    int reason = 0;
+    int then = 0;
+};
+ShapeMessages MessagesFor(ProfileShapeResult result);
 
-// Builds the gamut shape of a device profile exactly as the window does, with the Lab
-// profile made in memory by the generator of GLP.icc: no working folder needed. The file is
-// loaded by LoadProfileFile.
-// threads 0 = hardware concurrency; progress as for BuildShape.
+// Where the Lab profile that ends every gamut transform comes from: GLP.icc in the
+// application folder (the window), or the same profile made in memory by its generator
+// (quillon-gamut and the benchmarks, which need no working folder).
+class LabProfileSource {
+public:
+    // An absolute path: a bare name would be looked up among the installed profiles.
+    static LabProfileSource File(std::string path);
+    static LabProfileSource Generated();
+
+    LoadResult LoadInto(LoadedProfileSet& set, LoadedProfile** lab) const;
+
+private:
+    std::string m_path; // empty: generated
+};
+
+// How a row's shape is built. Every build today is relative colorimetric.
+struct ShapeBuildOptions {
+    RenderingIntent intent = RenderingIntent::RelativeColorimetric;
+};
+
+// Ok for a display, input or output profile, whose device gamut can be built;
+// CannotUseProfile for a link, abstract, colour-space or named-colour profile.
+ProfileShapeResult CheckDeviceProfile(const LoadedProfile& device);
+
+// A build made ready: the device checked, the Lab profile loaded, the transform made.
+class PreparedShapeBuild {
+public:
+    // Loads the Lab profile into set (which the caller releases) and makes the transform.
+    static ProfileShapeResult Prepare(LoadedProfileSet& set, const LoadedProfile& device, const LabProfileSource& lab,
+                                      const ShapeBuildOptions& options, PreparedShapeBuild& out);
+
+    // Levels of the outermost channel (the progress range); 0 for an unsupported colour space.
+    int Levels() const { return OutermostLevels(m_colourSpace); }
+
+    // Samples, bins, repairs and fills shape (gridSize first, even when the build then fails).
+    // threads 0 = hardware concurrency; any thread count gives the same shape bit for bit.
+    ProfileShapeResult Run(GamutShape& shape, const BuildProgress& progress = {}, unsigned threads = 0) const;
+
+private:
+    ColourTransform m_transform;
+    std::uint32_t m_colourSpace = 0;
+};
+
+// What a caller sees of a build under way.
+struct ShapeBuildHooks {
+    // Called once the build is ready to sample (the Lab profile loaded), with Levels(): the
+    // window puts up its wait cursor and progress box here, so that a Lab profile that
+    // cannot be loaded is reported before either.
+    std::function<void(int levels)> begin;
+    BuildProgress progress;
+};
+
+// The whole road for a device profile already loaded into set.
+ProfileShapeResult BuildProfileShape(LoadedProfileSet& set, const LoadedProfile& device, const LabProfileSource& lab,
+                                     GamutShape& shape, const ShapeBuildOptions& options = {},
+                                     const ShapeBuildHooks& hooks = {}, unsigned threads = 0);
+
+// The same for a profile file named by path (LoadProfileFile), with the generated Lab profile.
 ProfileShapeResult BuildShapeFromProfileFile(const std::string& path, GamutShape& shape,
-                                             const BuildProgress& progress = {}, unsigned threads = 0);
-
-// The same for a device profile already loaded into set; the Lab profile is loaded into
-// the same set, which the caller releases.
-ProfileShapeResult BuildShapeFromLoadedProfile(LoadedProfileSet& set, const LoadedProfile& device,
-                                               GamutShape& shape, const BuildProgress& progress = {},
-                                               unsigned threads = 0);
+                                             const ShapeBuildOptions& options = {}, unsigned threads = 0);
 
 } // namespace quillon

@@ -45,14 +45,14 @@ float Determinant(const float* m, int order)
     }
 }
 
-bool IntersectRayTriangle(const Vec3& P, const Vec3& D, const Vec3& T, const Vec3& A,
-                          const Vec3& B, float& u, float& v, float& t)
+bool IntersectRayTriangle(const Vec3f& P, const Vec3f& D, const Vec3f& T, const Vec3f& A,
+                          const Vec3f& B, float& u, float& v, float& t)
 {
     u = v = t = 0.0f;
-    const float e1[3] = {A.x - T.x, A.y - T.y, A.z - T.z};
-    const float e2[3] = {B.x - T.x, B.y - T.y, B.z - T.z};
-    const float nd[3] = {-D.x, -D.y, -D.z};
-    const float r[3] = {P.x - T.x, P.y - T.y, P.z - T.z};
+    const float e1[3] = {A[0] - T[0], A[1] - T[1], A[2] - T[2]};
+    const float e2[3] = {B[0] - T[0], B[1] - T[1], B[2] - T[2]};
+    const float nd[3] = {-D[0], -D[1], -D[2]};
+    const float r[3] = {P[0] - T[0], P[1] - T[1], P[2] - T[2]};
 
     // Columns e1, e2, -D; each replaced by r in turn.
     const float* columns[3] = {e1, e2, nd};

@@ -4,7 +4,7 @@
 
 #include "gamut/GamutGrid.h"
 #include "profiles/ColourTransform.h"
-#include "profiles/LabWords.h"
+#include "profiles/Lab.h"
 
 namespace quillon {
 
@@ -16,10 +16,10 @@ std::uint16_t LevelToWord(int percent);
 // Percent level to 8-bit channel: 2 -> 5, 50 -> 127, 100 -> 255.
 std::uint8_t LevelToByte(int percent);
 
-// Returned Lab words (transform words, see profiles/LabWords.h) to floats.
-inline Lab DecodeLab(std::uint16_t Lw, std::uint16_t aw, std::uint16_t bw)
+// Returned Lab words (transform words, see profiles/Lab.h) to floats.
+inline LabColor DecodeLab(std::uint16_t Lw, std::uint16_t aw, std::uint16_t bw)
 {
-    Lab lab;
+    LabColor lab;
     lab.L = labwords::TransformLightness(Lw);
     lab.a = labwords::TransformOpponent(aw);
     lab.b = labwords::TransformOpponent(bw);

@@ -12,20 +12,17 @@
 #include "app/Strings.h"
 #include "profiles/BuildProfileListDlg.h"
 #include "profiles/ProfileFile.h"
+#include "resources/StringIds.h"
 #include "ui_AddProfileDlg.h"
 
 namespace quillon {
 namespace {
 
-constexpr int kPathTooLongText = 2040;
-constexpr int kOpenProfileCaption = 2041;
-constexpr int kProfileFileFilter = 2042;
-
 QString AskForProfileFile(QWidget* parent)
 {
     // From the home folder: the working directory is the program's data folder.
-    return QFileDialog::getOpenFileName(parent, LoadText(kOpenProfileCaption), QDir::homePath(),
-                                        LoadText(kProfileFileFilter));
+    return QFileDialog::getOpenFileName(parent, LoadText(ids::kOpenProfileCaption), QDir::homePath(),
+                                        LoadText(ids::kProfileFileFilter));
 }
 
 } // namespace
@@ -81,12 +78,12 @@ void CAddProfileDlg::OnBrowse()
     // The bytes the file system knows the file by, not a re-encoding of them.
     const std::string path = QFile::encodeName(QDir::cleanPath(QFileInfo(chosen).absoluteFilePath())).toStdString();
     ProfileRecord record;
-    const std::int16_t result = RecordForProfileFile(path, record);
-    if (result == file_record_result::PathTooLong) {
-        ErrorBox(kPathTooLongText);
+    const FileRecordResult result = RecordForProfileFile(path, record);
+    if (result == FileRecordResult::PathTooLong) {
+        ErrorBox(ids::kPathTooLong);
         return;
     }
-    if (result != file_record_result::Ok)
+    if (result != FileRecordResult::Ok)
         return;
     m_chosenProfile = record;
     QDialog::accept();

@@ -7,16 +7,16 @@
 #include "app/DialogTexts.h"
 #include "app/Strings.h"
 #include "app/WaitCursor.h"
+#include "resources/StringIds.h"
 #include "ui_BuildProfileListDlg.h"
 
 namespace quillon {
 
 int BuildingListText(ProfileListKind kind)
 {
-    constexpr int kBuildingDeviceList = 1005;
-    constexpr int kBuildingNcpList = 1011;
-    return kind == ProfileListKind::Device ? kBuildingDeviceList : kBuildingNcpList;
+    return kind == ProfileListKind::Device ? ids::kBuildingDeviceList : ids::kBuildingNcpList;
 }
+
 CBuildProfileListDlg::CBuildProfileListDlg(QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::FramelessWindowHint), m_ui(std::make_unique<Ui::BuildProfileListDlg>())
 {

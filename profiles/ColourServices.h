@@ -5,41 +5,34 @@
 #include <string>
 #include <vector>
 
+#include "profiles/IccHeader.h"
+#include "profiles/ProfileFolders.h"
 #include "profiles/ProfileHandle.h"
 
 namespace quillon {
 
 // The colour-management services every profile operation goes through: enumeration of the
-// installed profiles, opening, header and tag access, element reads. Header, tag table and
-// elements are read from the profile's own bytes, bounds-checked here; LittleCMS parses the
-// same bytes for transforms.
+// installed profiles (ProfileFolders), opening through the checked file reads
+// (app/SafeFile.h), header and tag access, element reads. Header, tag table and elements are
+// read from the profile's own bytes, bounds-checked (profiles/IccHeader.h); LittleCMS parses
+// the same bytes for transforms.
 class ColourServices {
 public:
-    static constexpr std::size_t kHeaderSize = 128;
+    static constexpr std::size_t kHeaderSize = IccHeader::kSize;
     // Larger files are not taken as profiles (real ones stay far below).
     static constexpr std::uintmax_t kMaxProfileBytes = 64u << 20;
-    // Bounds on a folder walk, so a hostile tree cannot make enumeration run away.
-    static constexpr int kMaxFolderDepth = 16;
-    static constexpr std::size_t kMaxListedProfiles = 100000;
-    // Each folder's share, so one flooded folder cannot hide the folders after it: at most
-    // this many names listed, and this many entries of any kind visited, per folder.
-    static constexpr std::size_t kMaxListedPerFolder = 10000;
-    static constexpr std::size_t kMaxVisitedPerFolder = 100000;
+    static constexpr int kMaxFolderDepth = ProfileFolders::kMaxFolderDepth;
+    static constexpr std::size_t kMaxListedProfiles = ProfileFolders::kMaxListedProfiles;
+    static constexpr std::size_t kMaxListedPerFolder = ProfileFolders::kMaxListedPerFolder;
+    static constexpr std::size_t kMaxVisitedPerFolder = ProfileFolders::kMaxVisitedPerFolder;
 
-    // Searched in order; an earlier folder hides the same listed name in a later one.
     explicit ColourServices(std::vector<std::filesystem::path> folders = DefaultFolders());
 
-    // $XDG_DATA_HOME/icc (~/.local/share/icc), ~/.color/icc, then <dir>/color/icc for each
-    // $XDG_DATA_DIRS entry (/usr/local/share:/usr/share).
-    static std::vector<std::filesystem::path> DefaultFolders();
+    static std::vector<std::filesystem::path> DefaultFolders() { return ProfileFolders::DefaultFolders(); }
 
-    const std::vector<std::filesystem::path>& Folders() const { return m_folders; }
+    const std::vector<std::filesystem::path>& Folders() const { return m_folders.Folders(); }
 
-    // Every .icc/.icm file (any case) under the folders, recursively, named by its path relative
-    // to its folder with '/' separators. Unreadable folders and dangling links are skipped.
-    // Within the bounds above: each folder's walk ends at its share, the whole list at
-    // kMaxListedProfiles.
-    // False only when the list could not be built (out of memory).
+    // ProfileFolders::Enumerate; false only when the list could not be built (out of memory).
     bool EnumerateProfiles(std::vector<std::string>& names) const;
 
     // A listed name resolves through the folders in order; an absolute path opens directly.
@@ -58,11 +51,7 @@ public:
     std::filesystem::path Resolve(const std::string& nameOrPath) const;
 
 private:
-    // Also tells whether the file may be reached through a final link: a listed name only
-    // when the folder holds a link there now, a path given whole always.
-    std::filesystem::path Resolve(const std::string& nameOrPath, bool& followLink) const;
-
-    std::vector<std::filesystem::path> m_folders;
+    ProfileFolders m_folders;
 };
 
 // Same checks as a file open, on bytes already in memory (copied).
@@ -85,9 +74,5 @@ bool GetColorProfileElement(const ProfileHandle& profile, std::uint32_t tag, std
                             std::uint32_t& size, void* buffer);
 
 void CloseColorProfile(ProfileHandle& profile);
-
-// Big-endian reads used by every parser in this folder; false when out of range.
-bool ReadBigEndian32(const std::uint8_t* data, std::size_t size, std::size_t offset, std::uint32_t& value);
-bool ReadBigEndian16(const std::uint8_t* data, std::size_t size, std::size_t offset, std::uint16_t& value);
 
 } // namespace quillon

@@ -7,7 +7,7 @@
 
 #include <lcms2.h>
 
-#include "profiles/LabWords.h"
+#include "profiles/Lab.h"
 
 namespace quillon {
 namespace {
@@ -40,21 +40,6 @@ cmsUInt32Number FloatInputFormat(DeviceColourType type, float& scale)
         return FLOAT_SH(1) | COLORSPACE_SH(PT_MCH6) | CHANNELS_SH(6) | BYTES_SH(4);
     }
     return 0;
-}
-
-// CIE Lab of a D50 PCS XYZ (white Y = 1), the formulas of cmsXYZ2Lab with cbrt for pow.
-inline float LabF(double t)
-{
-    constexpr double kLimit = (24.0 / 116.0) * (24.0 / 116.0) * (24.0 / 116.0);
-    return static_cast<float>(t <= kLimit ? (841.0 / 108.0) * t + 16.0 / 116.0 : std::cbrt(t));
-}
-
-void XyzToLab(const float* xyz, float* lab)
-{
-    const float fx = LabF(xyz[0] / cmsD50X), fy = LabF(xyz[1] / cmsD50Y), fz = LabF(xyz[2] / cmsD50Z);
-    lab[0] = 116.0f * fy - 16.0f;
-    lab[1] = 500.0f * (fx - fy);
-    lab[2] = 200.0f * (fy - fz);
 }
 
 // LittleCMS's v4 16-bit Lab has L* 100 at 0xFFFF; callers decode L* 100 at 0xFF00.
@@ -98,7 +83,7 @@ void ColourTransform::FloatDeleter::operator()(void* transform) const
 
 long ColourTransform::OpenCount() { return g_openTransforms.load(); }
 
-ColourTransform CreateMultiProfileTransform(void* deviceProfile, void* labProfile)
+ColourTransform CreateMultiProfileTransform(void* deviceProfile, void* labProfile, RenderingIntent intent)
 {
     ColourTransform result;
     if (!deviceProfile || !labProfile)
@@ -109,7 +94,8 @@ ColourTransform CreateMultiProfileTransform(void* deviceProfile, void* labProfil
         return result;
     cmsHPROFILE profiles[2] = {static_cast<cmsHPROFILE>(deviceProfile),
                                static_cast<cmsHPROFILE>(labProfile)};
-    cmsUInt32Number intents[2] = {INTENT_RELATIVE_COLORIMETRIC, INTENT_RELATIVE_COLORIMETRIC};
+    const auto lcmsIntent = static_cast<cmsUInt32Number>(intent);
+    cmsUInt32Number intents[2] = {lcmsIntent, lcmsIntent};
     cmsBool bpc[2] = {FALSE, FALSE};
     cmsFloat64Number adaptation[2] = {0, 0};
     // NOCACHE: without the one-colour cache a transform may be shared by threads.
@@ -181,8 +167,13 @@ bool ColourTransform::TranslateFloat(const void* device, std::size_t count, Devi
         }
         float* out = lab + done * 3;
         cmsDoTransform(m_floatTransform.get(), in, out, static_cast<cmsUInt32Number>(n));
-        for (std::size_t i = 0; i < n; ++i)
-            XyzToLab(out + 3 * i, out + 3 * i);
+        for (std::size_t i = 0; i < n; ++i) {
+            float* colour = out + 3 * i;
+            const LabColor converted = XyzToLab({colour[0], colour[1], colour[2]});
+            colour[0] = converted.L;
+            colour[1] = converted.a;
+            colour[2] = converted.b;
+        }
         done += n;
     }
     return true;

@@ -12,10 +12,19 @@ enum class DeviceColourType : int {
     SixChannel8 = 9, // six 8-bit channels
 };
 
+// The ICC rendering intents, numbered as LittleCMS and the ICC number them.
+enum class RenderingIntent : std::uint32_t {
+    Perceptual = 0,
+    RelativeColorimetric = 1,
+    Saturation = 2,
+    AbsoluteColorimetric = 3,
+};
+
 // Bytes of one packed device colour of that type: 6, 8 or 6.
 std::size_t BytesPerColour(DeviceColourType type);
 
-// Device profile -> Lab profile transform, relative colorimetric, best quality.
+// Device profile -> Lab profile transform, in the intent it was made with (relative
+// colorimetric unless asked otherwise), best quality.
 // Lab comes back as three 16-bit words per colour: 0xFF00 = L* 100, 0x8080 = a*/b* 0.
 class ColourTransform {
 public:
@@ -30,7 +39,7 @@ public:
     bool Translate(const void* device, std::size_t count, DeviceColourType type,
                    std::uint16_t* lab) const;
 
-    // The device profile to D50 Lab, relative colorimetric, in float (L*, a*, b* per
+    // The device profile to D50 Lab, in the same intent, in float (L*, a*, b* per
     // colour): Lab the 16-bit words cannot hold past a*/b* -128 ... +127.996. Some twenty
     // times slower: meant for the few colours whose words came back at the ends of the
     // encoding. Same input packing. False when there is no float transform (lcms may refuse
@@ -44,7 +53,7 @@ public:
     static long OpenCount();
 
 private:
-    friend ColourTransform CreateMultiProfileTransform(void*, void*);
+    friend ColourTransform CreateMultiProfileTransform(void*, void*, RenderingIntent);
     struct Deleter {
         void operator()(void* transform) const;
     };
@@ -59,6 +68,7 @@ private:
 
 // Both arguments are cmsHPROFILE. A device colour space other than RGB, CMYK or six
 // colours, or profiles lcms refuses, give an invalid transform whose every Translate fails.
-ColourTransform CreateMultiProfileTransform(void* deviceProfile, void* labProfile);
+ColourTransform CreateMultiProfileTransform(void* deviceProfile, void* labProfile,
+                                            RenderingIntent intent = RenderingIntent::RelativeColorimetric);
 
 } // namespace quillon

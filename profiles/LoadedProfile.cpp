@@ -7,16 +7,6 @@
 namespace quillon {
 namespace {
 
-constexpr std::size_t kClassOffset = 12;
-constexpr std::size_t kColourSpaceOffset = 16;
-
-std::uint32_t HeaderWord(const std::uint8_t* header, std::size_t offset)
-{
-    std::uint32_t value = 0;
-    ReadBigEndian32(header, ColourServices::kHeaderSize, offset, value);
-    return value;
-}
-
 // Null when there is no memory: reported as -17, never thrown.
 std::unique_ptr<LoadedProfile> NewProfile()
 {
@@ -29,8 +19,8 @@ std::unique_ptr<LoadedProfile> NewProfile()
 
 } // namespace
 
-std::uint32_t LoadedProfile::ProfileClass() const { return HeaderWord(header, kClassOffset); }
-std::uint32_t LoadedProfile::ColourSpace() const { return HeaderWord(header, kColourSpaceOffset); }
+std::uint32_t LoadedProfile::ProfileClass() const { return fields.profileClass; }
+std::uint32_t LoadedProfile::ColourSpace() const { return fields.colourSpace; }
 
 void LoadedProfile::Release()
 {
@@ -82,6 +72,7 @@ LoadResult LoadedProfileSet::Finish(std::unique_ptr<LoadedProfile> profile, Load
         profile->Release();
         return LoadResult::CannotOpen;
     }
+    profile->fields = IccHeader::Parse(profile->header, sizeof profile->header);
     std::uint32_t count = GetCountColorProfileElements(profile->handle);
     if (count > LoadedProfile::kMaxTags)
         count = LoadedProfile::kMaxTags;

@@ -27,10 +27,11 @@ struct LoadedProfile {
     char fileName[kNameSize] = {};
     ProfileHandle handle;
     std::uint8_t header[ColourServices::kHeaderSize] = {};
+    IccHeader fields; // the header's fields, read once at load
     std::array<std::uint32_t, kMaxTags> tags = {};
     std::uint32_t tagCount = 0;
 
-    // Header bytes 12-15 and 16-19.
+    // The header's class and data colour-space signatures.
     std::uint32_t ProfileClass() const;
     std::uint32_t ColourSpace() const;
 

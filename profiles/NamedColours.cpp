@@ -3,9 +3,10 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <stdexcept>
 #include <vector>
 
-#include "profiles/LabWords.h"
+#include "profiles/Lab.h"
 
 namespace quillon {
 
@@ -117,6 +118,51 @@ NamedColourResult ReadNamedColours(const LoadedProfile& profile, NamedColour* co
     if (read != ElementResult::Ok)
         return FromElementQuery(read);
     return ParseNamedColours(element.data(), element.size(), colours, count);
+}
+
+NamedColourResult ReadAllNamedColours(const LoadedProfile& profile, std::vector<NamedColour>& colours)
+{
+    colours.clear();
+    std::uint32_t count = 0;
+    const NamedColourResult counted = ReadNamedColours(profile, nullptr, count);
+    if (counted != NamedColourResult::CountOnly)
+        return counted;
+    // An element without colours is a valid, empty list: the second call is not needed.
+    if (count == 0)
+        return NamedColourResult::Ok;
+    try {
+        colours.resize(count);
+    } catch (const std::bad_alloc&) {
+        return NamedColourResult::ReadFailed;
+    } catch (const std::length_error&) {
+        return NamedColourResult::ReadFailed;
+    }
+    std::uint32_t delivered = count;
+    const NamedColourResult read = ReadNamedColours(profile, colours.data(), delivered);
+    if (read != NamedColourResult::Ok) {
+        colours.clear();
+        colours.shrink_to_fit();
+        return read;
+    }
+    if (delivered < count)
+        colours.resize(delivered);
+    return NamedColourResult::Ok;
+}
+
+LabColor NamedColourLab(std::uint16_t L16, std::uint16_t a16, std::uint16_t b16)
+{
+    return {labwords::NamedLightness(L16), labwords::NamedOpponent(a16), labwords::NamedOpponent(b16)};
+}
+
+LabColor NamedColourLab(const NamedColour& colour) { return NamedColourLab(colour.L16, colour.a16, colour.b16); }
+
+std::vector<LabColor> NamedColoursLab(std::span<const NamedColour> colours)
+{
+    std::vector<LabColor> lab;
+    lab.reserve(colours.size());
+    for (const NamedColour& colour : colours)
+        lab.push_back(NamedColourLab(colour));
+    return lab;
 }
 
 } // namespace quillon

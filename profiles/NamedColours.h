@@ -1,6 +1,10 @@
 #pragma once
 #include <cstddef>
 #include <cstdint>
+#include <span>
+#include <vector>
+
+#include "profiles/Lab.h"
 
 #include "profiles/LoadedProfile.h"
 #include "profiles/ProfileRecord.h"
@@ -66,5 +70,17 @@ NamedColourResult ParseNamedColours(const std::uint8_t* element, std::size_t siz
 
 // The element's 16-bit L (0xFF00 = L* 100) rescaled so that 65535 is L* 100.
 std::uint16_t ScaleLightness(std::uint16_t stored);
+
+// Both calls of ReadNamedColours: every colour the element holds, in its order (an element
+// without colours gives an empty list and Ok). The first call's failure as it came; memory
+// running out is ReadFailed. `colours` is emptied on failure.
+NamedColourResult ReadAllNamedColours(const LoadedProfile& profile, std::vector<NamedColour>& colours);
+
+// The Lab value a named colour stands for, as the colour probe places it (named-colour words,
+// see profiles/Lab.h).
+LabColor NamedColourLab(std::uint16_t L16, std::uint16_t a16, std::uint16_t b16);
+LabColor NamedColourLab(const NamedColour& colour);
+// The same for a list, in its order. Throws std::bad_alloc when memory runs out.
+std::vector<LabColor> NamedColoursLab(std::span<const NamedColour> colours);
 
 } // namespace quillon

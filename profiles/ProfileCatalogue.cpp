@@ -20,8 +20,9 @@ bool FillRecord(const ColourServices& services, const std::string& name, Profile
         return false;
     record = ProfileRecord{};
     std::memcpy(record.fileName, name.data(), name.size());
-    ReadBigEndian32(header, sizeof header, 12, record.profileClass);
-    ReadBigEndian32(header, sizeof header, 16, record.colourSpace);
+    const IccHeader fields = IccHeader::Parse(header, sizeof header);
+    record.profileClass = fields.profileClass;
+    record.colourSpace = fields.colourSpace;
     return true;
 }
 
@@ -38,16 +39,6 @@ int CompareNames(const char* a, const char* b)
         if (!cx)
             return 0;
     }
-}
-
-const char* BareFileName(const char* fileName, const char* separators)
-{
-    const char* name = fileName;
-    for (const char* p = fileName; *p != 0; ++p) {
-        if (std::strchr(separators, *p) != nullptr)
-            name = p + 1;
-    }
-    return name;
 }
 
 int CompareByFileName(const ProfileRecord& a, const ProfileRecord& b)

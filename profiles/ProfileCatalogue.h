@@ -40,11 +40,8 @@ private:
 
 // Folds A-Z to a-z, then compares bytes: '_' (0x5F) sorts below every letter.
 int CompareNames(const char* a, const char* b);
-// The same on the parts after the last '/' of the two file names.
+// The same on the bare file names (BareFileName) of the two records.
 int CompareByFileName(const ProfileRecord& a, const ProfileRecord& b);
-// The part after the last of `separators` ('/' for the catalogue's own names); the whole
-// name when it holds none.
-const char* BareFileName(const char* fileName, const char* separators = "/");
 
 // Display, output or input class, and RGB, CMYK or six-colour data.
 bool IsDeviceProfile(const ProfileRecord& record);

@@ -2,8 +2,12 @@
 
 #include <array>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
+#include <vector>
 
 #include "profiles/ColourServices.h"
+#include "profiles/IccHeader.h"
 
 namespace quillon {
 namespace {
@@ -12,21 +16,22 @@ void ReadHeaderSignatures(const std::string& path, ProfileRecord& record)
 {
     // The catalogue's header read: opened without blocking and checked on the descriptor, so
     // a folder, a FIFO or a file swapped for one costs nothing and never hangs.
-    std::array<std::uint8_t, ColourServices::kHeaderSize> header{};
+    std::array<std::uint8_t, IccHeader::kSize> header{};
     if (!ColourServices().ReadProfileHeader(path, header.data()))
         return;
-    ReadBigEndian32(header.data(), header.size(), 12, record.profileClass);
-    ReadBigEndian32(header.data(), header.size(), 16, record.colourSpace);
+    const IccHeader fields = IccHeader::Parse(header.data(), header.size());
+    record.profileClass = fields.profileClass;
+    record.colourSpace = fields.colourSpace;
 }
 
 } // namespace
 
-std::int16_t RecordForProfileFile(const std::string& path, ProfileRecord& out)
+FileRecordResult RecordForProfileFile(const std::string& path, ProfileRecord& out)
 {
     if (path.empty() || path.front() != '/' || path.find('\0') != std::string::npos)
-        return file_record_result::BadPath;
+        return FileRecordResult::BadPath;
     if (path.size() >= std::size_t(ProfileRecord::kNameSize))
-        return file_record_result::PathTooLong;
+        return FileRecordResult::PathTooLong;
     ProfileRecord record;
     std::memcpy(record.fileName, path.data(), path.size());
     try {
@@ -36,7 +41,29 @@ std::int16_t RecordForProfileFile(const std::string& path, ProfileRecord& out)
         record.colourSpace = 0;
     }
     out = record;
-    return file_record_result::Ok;
+    return FileRecordResult::Ok;
+}
+
+LoadResult LoadProfileFile(LoadedProfileSet& set, const std::string& path, LoadedProfile** loaded)
+{
+    if (path.empty())
+        return LoadResult::CannotOpen;
+    // Only an absolute path opens directly; a bare name would be looked up among the
+    // installed profiles instead of the file the user named.
+    std::error_code error;
+    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error)
+        return LoadResult::CannotOpen;
+    const std::string name = absolute.string();
+    if (name.size() < LoadedProfile::kNameSize)
+        return set.Load(name, loaded);
+
+    // Deep folders: the bytes through the loader's own checked open (a regular file within
+    // the size limit, never blocking), then the same checks on them.
+    std::vector<std::uint8_t> bytes;
+    if (!ColourServices().ReadProfileFile(name, bytes) || bytes.empty())
+        return LoadResult::CannotOpen;
+    return set.LoadFromMemory(bytes.data(), bytes.size(), loaded);
 }
 
 } // namespace quillon

@@ -36,6 +36,18 @@ struct ProfileRecord {
     std::uint32_t colourSpace = 0;
 };
 
+// The file name a profile is shown, sorted and exported by: the part after the last '/' or
+// '\\' (a listed name is relative to its folder, a picked file a full path; a name that holds
+// a backslash shows its last part as well). The whole name when it holds neither.
+inline const char* BareFileName(const char* fileName)
+{
+    const char* name = fileName;
+    for (const char* p = fileName; *p != 0; ++p)
+        if (*p == '/' || *p == '\\')
+            name = p + 1;
+    return name;
+}
+
 // The stored name up to its terminator, never read past the field.
 inline std::string FileNameOf(const ProfileRecord& record)
 {

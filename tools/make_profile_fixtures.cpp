@@ -13,7 +13,7 @@
 
 #include <lcms2.h>
 
-#include "profiles/LabWords.h"
+#include "profiles/Lab.h"
 
 namespace fs = std::filesystem;
 using Bytes = std::vector<std::uint8_t>;

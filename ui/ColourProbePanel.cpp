@@ -17,13 +17,12 @@
 #include "app/Strings.h"
 #include "app/WaitCursor.h"
 #include "profiles/LoadedProfile.h"
-#include "profiles/NamedColourLab.h"
 #include "profiles/NamedColours.h"
 #include "profiles/ProfileCatalogue.h"
 #include "ui/ColourProbe.h"
 #include "ui/NamedColourListModel.h"
 #include "ui/ProbeVerdicts.h"
-#include "ui/StringIds.h"
+#include "resources/StringIds.h"
 #include "ui/ViewerDlg.h"
 #include "ui_ViewerDlg.h"
 
@@ -165,7 +164,7 @@ void ColourProbePanel::ApplyFormatLayout()
         m_controls.labels[0] = QStringLiteral("L");
         m_controls.texts[0] = FormatProbeValue(m_state.L);
         if (m_controls.format == ProbeFormat::Lch) {
-            const ProbeLch lch = LabToLch(m_state.L, m_state.a, m_state.b);
+            const Lch<double> lch = LabToLch({m_state.L, m_state.a, m_state.b});
             m_controls.labels[1] = QStringLiteral("C");
             m_controls.labels[2] = QStringLiteral("H");
             m_controls.texts[1] = FormatProbeValue(lch.C);
@@ -211,7 +210,7 @@ void ColourProbePanel::OnValueEdited()
         if (m_controls.format == ProbeFormat::Lab) {
             SetProbeColour(NarrowToFloat(v0), NarrowToFloat(v1), NarrowToFloat(v2));
         } else {
-            const ProbeLab lab = LchToLab(v0, v1, v2);
+            const LabColor lab = LchToLab({v0, v1, v2});
             SetProbeColour(lab.L, lab.a, lab.b);
         }
     });
@@ -256,7 +255,7 @@ void ColourProbePanel::ChooseNcpProfile()
 
     std::optional<int> error;
     std::vector<NamedColour> colours;
-    std::vector<LabValue> lab;
+    std::vector<LabColor> lab;
     {
         // On the stack: creating the set cannot fail; memory running out later is the
         // handler's "Out of memory." (Guarded).
@@ -308,7 +307,7 @@ void ColourProbePanel::UpdateVerdicts()
 {
     if (m_verdictView == nullptr)
         return;
-    const LabValue probe{m_state.L, m_state.a, m_state.b};
+    const Lab<double> probe{m_state.L, m_state.a, m_state.b};
     std::vector<InsideResult> verdicts;
     verdicts.reserve(m_solids.size());
     for (const GamutSolid& solid : m_solids)
@@ -324,27 +323,7 @@ std::optional<int> ColourProbePanel::ReadNcpColours(LoadedProfileSet& set, const
     if (set.Load(FileNameOf(record), &profile) != LoadResult::Ok || profile == nullptr)
         return ids::kCannotLoadNcp;
 
-    std::uint32_t count = 0;
-    const NamedColourResult counted = ReadNamedColours(*profile, nullptr, count);
-    colours.clear();
-    bool ok = counted == NamedColourResult::CountOnly;
-    // An element without colours is a valid, empty list: the second call is not needed.
-    if (ok && count > 0) {
-        try {
-            colours.resize(count);
-        } catch (const std::bad_alloc&) {
-            ok = false;
-        } catch (const std::length_error&) {
-            ok = false;
-        }
-        if (ok) {
-            std::uint32_t delivered = count;
-            ok = ReadNamedColours(*profile, colours.data(), delivered) == NamedColourResult::Ok;
-            if (ok && delivered < count)
-                colours.resize(delivered);
-        }
-    }
-    if (!ok) {
+    if (ReadAllNamedColours(*profile, colours) != NamedColourResult::Ok) {
         colours.clear();
         colours.shrink_to_fit();
         return ids::kCannotReadNcpColours;
@@ -360,7 +339,7 @@ void ColourProbePanel::OnColourChosen()
         const int index = m_controls.colourIndex;
         if (index < 0 || std::size_t(index) >= m_state.colours.size())
             return;
-        const NamedLab lab = NamedColourLab(m_state.colours[std::size_t(index)]);
+        const LabColor lab = NamedColourLab(m_state.colours[std::size_t(index)]);
         SetProbeColour(lab.L, lab.a, lab.b);
     });
 }

@@ -84,7 +84,7 @@ private:
     NamedColourListModel* m_colourModel = nullptr; // owned by the colour combo
     ProbeVerdictView* m_verdictView = nullptr;     // owned by the probe group
     std::vector<GamutSolid> m_solids;
-    std::vector<LabValue> m_namedLab; // the colour list's Lab values, in its order
+    std::vector<LabColor> m_namedLab; // the colour list's Lab values, in its order
     std::vector<NamedCount> m_namedCounts;
     bool m_libraryRead = false; // a named-colour library's colours are in the list
 };

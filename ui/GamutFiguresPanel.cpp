@@ -10,6 +10,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "gamut/GamutFigures.h"
+#include "resources/StringIds.h"
 #include "ui/FiguresText.h"
 #include "ui/ViewerDlg.h"
 
@@ -34,7 +36,7 @@ GamutFiguresPanel::GamutFiguresPanel(const CViewerDlg& window, QTreeWidget& list
     setObjectName(QStringLiteral("gamutFigures"));
     auto* layout = new QVBoxLayout(this);
 
-    auto* explanation = new QLabel(LoadText(figures_ids::kCoverageExplanation), this);
+    auto* explanation = new QLabel(LoadText(ids::kCoverageExplanation), this);
     explanation->setObjectName(QStringLiteral("coverageExplanation"));
     explanation->setWordWrap(true);
     layout->addWidget(explanation);
@@ -55,7 +57,7 @@ GamutFiguresPanel::GamutFiguresPanel(const CViewerDlg& window, QTreeWidget& list
     m_table->verticalHeader()->setDefaultSectionSize(m_table->fontMetrics().height() + kCellPadding);
     m_table->verticalHeader()->setDefaultAlignment(Qt::AlignCenter);
 
-    m_empty = new QLabel(LoadText(figures_ids::kCoverageEmpty), this);
+    m_empty = new QLabel(LoadText(ids::kCoverageEmpty), this);
     m_empty->setObjectName(QStringLiteral("coverageEmpty"));
     m_empty->setWordWrap(true);
     m_empty->setAlignment(Qt::AlignCenter);
@@ -106,7 +108,7 @@ void GamutFiguresPanel::ShowVolumes()
     const std::vector<GamutSolid>& solids = m_window.Solids();
     for (int r = 0; r < m_list.topLevelItemCount(); ++r) {
         QTreeWidgetItem* item = m_list.topLevelItem(r);
-        const bool known = static_cast<std::size_t>(r) < m_figures.count && solids[r].valid();
+        const bool known = static_cast<std::size_t>(r) < m_figures.count && solids[r].Valid();
         item->setText(kVolumeColumn, known ? VolumeText(m_figures.volume[r], locale) : QString());
         item->setTextAlignment(kVolumeColumn, Qt::AlignRight | Qt::AlignVCenter);
     }
@@ -128,7 +130,7 @@ void GamutFiguresPanel::ShowTable()
 
     const QLocale locale = LocaleOf(CurrentLanguage());
     const std::vector<GamutSolid>& solids = m_window.Solids();
-    const QString tip = LoadText(figures_ids::kCoverageCellTip);
+    const QString tip = LoadText(ids::kCoverageCellTip);
     QStringList numbers;
     for (int r = 0; r < n; ++r)
         numbers << RowNumber(r);
@@ -136,7 +138,7 @@ void GamutFiguresPanel::ShowTable()
     m_table->setVerticalHeaderLabels(numbers);
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < n; ++j) {
-            const bool known = solids[i].valid() && solids[j].valid();
+            const bool known = solids[i].Valid() && solids[j].Valid();
             QString text;
             if (i == j)
                 text = QStringLiteral("\u2014");
@@ -156,12 +158,12 @@ void GamutFiguresPanel::ShowTable()
 }
 
 GamutFiguresButton::GamutFiguresButton(CViewerDlg& window, QTreeWidget& list, QWidget* parent)
-    : QPushButton(LoadText(figures_ids::kCoverageButton), parent)
+    : QPushButton(LoadText(ids::kCoverageButton), parent)
 {
     setObjectName(QStringLiteral("coverageButton"));
     m_figuresWindow = new QDialog(&window);
     m_figuresWindow->setObjectName(QStringLiteral("coverageWindow"));
-    m_figuresWindow->setWindowTitle(LoadText(figures_ids::kCoverageTitle));
+    m_figuresWindow->setWindowTitle(LoadText(ids::kCoverageTitle));
     m_figuresWindow->setModal(false);
     auto* layout = new QVBoxLayout(m_figuresWindow);
     layout->setContentsMargins(0, 0, 0, 0);

@@ -3,6 +3,7 @@
 #include <QPushButton>
 #include <QWidget>
 
+#include "gamut/GamutFigures.h"
 #include "gamut/GamutSolid.h"
 
 class QLabel;

@@ -6,8 +6,7 @@
 #include <QLabel>
 
 #include "app/Strings.h"
-#include "profiles/NamedColourLab.h"
-#include "ui/StringIds.h"
+#include "resources/StringIds.h"
 
 namespace quillon {
 
@@ -26,17 +25,6 @@ QString VerdictText(const InsideResult& result)
 QString NamedCountText(const NamedCount& count)
 {
     return LoadText(ids::kNamedInsideCount).arg(qulonglong(count.inside)).arg(qulonglong(count.total));
-}
-
-std::vector<LabValue> NamedColoursLab(std::span<const NamedColour> colours)
-{
-    std::vector<LabValue> lab;
-    lab.reserve(colours.size());
-    for (const NamedColour& colour : colours) {
-        const NamedLab value = NamedColourLab(colour);
-        lab.push_back({value.L, value.a, value.b});
-    }
-    return lab;
 }
 
 ProbeVerdictView::ProbeVerdictView(QWidget* parent) : QWidget(parent)

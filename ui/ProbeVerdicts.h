@@ -20,10 +20,6 @@ QString VerdictText(const InsideResult& result);
 // "i of n inside" for a named-colour library.
 QString NamedCountText(const NamedCount& count);
 
-// The Lab values the probe places for these named colours, in the same order. Throws
-// std::bad_alloc when memory runs out.
-std::vector<LabValue> NamedColoursLab(std::span<const NamedColour> colours);
-
 // Under the probe's controls: for each listed row, its number, the verdict for the probe
 // colour and, while a named-colour library is chosen, how many of its colours lie inside.
 class ProbeVerdictView : public QWidget {

@@ -1,7 +1,7 @@
 #include "ui/ProfileLabels.h"
 
 #include "profiles/ProfileRecord.h"
-#include "ui/StringIds.h"
+#include "resources/StringIds.h"
 
 namespace quillon {
 

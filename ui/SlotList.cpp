@@ -104,9 +104,4 @@ void RemoveSlotAt(ViewSlot* viewSlots, std::int16_t& slotCount, int i)
         viewSlots[k] = viewSlots[k + 1];
 }
 
-const char* DisplayFileName(const char* fileName)
-{
-    return BareFileName(fileName, "\\/");
-}
-
 } // namespace quillon

@@ -24,7 +24,4 @@ int FindDuplicateSlot(const ProfileRecord& record, const ViewSlot* viewSlots, in
 // whole, and slotCount drops by one. Out-of-range i changes nothing.
 void RemoveSlotAt(ViewSlot* viewSlots, std::int16_t& slotCount, int i);
 
-// The part of a stored file name after its last backslash (or slash); the whole name if none.
-const char* DisplayFileName(const char* fileName);
-
 } // namespace quillon

@@ -15,10 +15,12 @@
 #include "app/Strings.h"
 #include "profiles/LoadedProfile.h"
 #include "profiles/ProfileCatalogue.h"
+#include "gamut/GamutFigures.h"
+#include "gamut/ProfileShape.h"
 #include "profiles/ProfileFile.h"
 #include "ui/OpacityTrackBar.h"
 #include "ui/ProfileLabels.h"
-#include "ui/StringIds.h"
+#include "resources/StringIds.h"
 #include "ui/SlotList.h"
 #include "ui/ViewListPanel.h"
 #include "ui/ViewerDlg.h"
@@ -30,11 +32,6 @@ namespace quillon {
 namespace {
 
 constexpr int kFullOpacity = 100;
-
-bool IsViewableClass(std::uint32_t profileClass)
-{
-    return profileClass == sig::Display || profileClass == sig::Input || profileClass == sig::Output;
-}
 
 } // namespace
 
@@ -61,7 +58,7 @@ void ViewListPanel::InsertListRow(int row, const ViewSlot& slot)
     auto item = std::make_unique<QTreeWidgetItem>();
     item->setText(0, QString::asprintf("%d", row + 1));
     const std::string name = FileNameOf(slot.profile);
-    item->setText(1, QString::fromUtf8(DisplayFileName(name.c_str())));
+    item->setText(1, QString::fromUtf8(BareFileName(name.c_str())));
     // The whole path tells apart two files of one name.
     const std::filesystem::path file = m_env.services.Resolve(name);
     item->setToolTip(1, file.empty() ? QString::fromUtf8(name.c_str()) : QFile::decodeName(file.c_str()));
@@ -95,12 +92,12 @@ void ViewListPanel::AddFiles(const std::vector<std::string>& paths)
             return;
         }
         ProfileRecord record;
-        const std::int16_t result = RecordForProfileFile(path, record);
-        if (result == file_record_result::PathTooLong) {
+        const FileRecordResult result = RecordForProfileFile(path, record);
+        if (result == FileRecordResult::PathTooLong) {
             ErrorBox(ids::kPathTooLong);
             continue;
         }
-        if (result != file_record_result::Ok) {
+        if (result != FileRecordResult::Ok) {
             ErrorBox(ids::kCannotLoadProfile);
             continue;
         }
@@ -133,12 +130,13 @@ std::optional<int> ViewListPanel::AddChosen(LoadedProfileSet& set, const Profile
 {
     LoadedProfile* device = nullptr;
     if (set.Load(FileNameOf(chosen), &device) != LoadResult::Ok || device == nullptr)
-        return ids::kCannotLoadProfile;
+        return MessagesFor(ProfileShapeResult::CannotLoadProfile).reason;
     // A file picked outside the catalogue may be a link, abstract or named-colour profile,
     // which has no device gamut: refused before the slot or its row is touched.
-    if (!IsViewableClass(device->ProfileClass())) {
-        ErrorBox(ids::kCannotUseProfile);
-        return ids::kCannotBuildShape;
+    if (const ProfileShapeResult checked = CheckDeviceProfile(*device); checked != ProfileShapeResult::Ok) {
+        const ShapeMessages messages = MessagesFor(checked);
+        ErrorBox(messages.reason);
+        return messages.then;
     }
 
     const int row = m_slotCount;
@@ -157,13 +155,16 @@ std::optional<int> ViewListPanel::AddChosen(LoadedProfileSet& set, const Profile
     m_readAllControls();
     m_viewport->repaint(); // the picture before the build starts
 
-    const std::optional<int> built = BuildGamutShape(set, row, slot.shapeIndex, *device);
-    if (built != CViewerDlg::kBuilt) {
+    const GamutShapeBuild built = BuildGamutShape(set, row, slot.shapeIndex, *device);
+    if (!built.Built()) {
         // The build's own reason comes first, while its profiles are still open (the
         // cursor and the box are gone already); the general message once they are closed.
-        if (built)
-            ErrorBox(*built);
-        return ids::kCannotBuildShape;
+        const ShapeMessages messages = built.result == ProfileShapeResult::Ok
+                                           ? ShapeMessages{0, ids::kCannotBuildShape}
+                                           : MessagesFor(built.result);
+        if (messages.reason != 0)
+            ErrorBox(messages.reason);
+        return messages.then;
     }
 
     InsertListRow(row, slot);

@@ -26,6 +26,7 @@ class C3DScrollView;
 class COpacityTrackBar;
 struct LoadedProfile;
 class LoadedProfileSet;
+struct GamutShapeBuild;
 struct ViewerEnvironment;
 
 // The main window's view list and display parameters: the slots behind the rows, the list
@@ -67,8 +68,8 @@ public:
     void OnOpacityReleased(int row);
 
     // See CViewerDlg::BuildGamutShape.
-    std::optional<int> BuildGamutShape(LoadedProfileSet& set, int row, std::int16_t shapeIndex,
-                                       const LoadedProfile& profile);
+    GamutShapeBuild BuildGamutShape(LoadedProfileSet& set, int row, std::int16_t shapeIndex,
+                                    const LoadedProfile& profile);
 
     std::int16_t SlotCount() const { return m_slotCount; }
     const ViewSlot& Slot(int row) const { return m_slots.at(row); }

@@ -19,7 +19,7 @@
 #include "ui/ColourProbePanel.h"
 #include "ui/GamutFiguresPanel.h"
 #include "ui/ProfileChoice.h"
-#include "ui/StringIds.h"
+#include "resources/StringIds.h"
 #include "ui/ViewListPanel.h"
 #include "view3d/C3DScrollView.h"
 #include "ui_ViewerDlg.h"
@@ -218,8 +218,8 @@ std::int16_t CViewerDlg::SlotCount() const { return m_list->SlotCount(); }
 const ViewSlot& CViewerDlg::Slot(int row) const { return m_list->Slot(row); }
 const std::vector<GamutSolid>& CViewerDlg::Solids() const { return m_list->Solids(); }
 
-std::optional<int> CViewerDlg::BuildGamutShape(LoadedProfileSet& set, int row, std::int16_t shapeIndex,
-                                               const LoadedProfile& profile)
+GamutShapeBuild CViewerDlg::BuildGamutShape(LoadedProfileSet& set, int row, std::int16_t shapeIndex,
+                                            const LoadedProfile& profile)
 {
     return m_list->BuildGamutShape(set, row, shapeIndex, profile);
 }

@@ -14,6 +14,7 @@
 #include "profiles/ProfileRecord.h"
 #include "ui/ColourProbeState.h"
 #include "gamut/GamutSolid.h"
+#include "gamut/ProfileShape.h"
 #include "view3d/ViewSlot.h"
 
 class QAction;
@@ -33,6 +34,14 @@ class ColourProbePanel;
 struct LoadedProfile;
 class LoadedProfileSet;
 class ViewListPanel;
+
+// What BuildGamutShape did: the shape pipeline's result, and whether the viewport then
+// compiled the shape it built.
+struct GamutShapeBuild {
+    ProfileShapeResult result = ProfileShapeResult::Ok;
+    bool compiled = false;
+    bool Built() const { return result == ProfileShapeResult::Ok && compiled; }
+};
 
 // What the main window takes from outside; tests replace parts of it.
 struct ViewerEnvironment {
@@ -83,11 +92,10 @@ public:
     void OnColourChosen();
 
     // Builds the shape of slot `row` with the device profile already in `set`, under the
-    // progress box and the wait cursor, both gone on return. kBuilt when it was built and
-    // compiled; otherwise the id of the message to show first, or nullopt for none.
-    static constexpr int kBuilt = 0;
-    std::optional<int> BuildGamutShape(LoadedProfileSet& set, int row, std::int16_t shapeIndex,
-                                       const LoadedProfile& profile);
+    // progress box and the wait cursor, both gone on return, and compiles it into the
+    // viewport's entry `shapeIndex`.
+    GamutShapeBuild BuildGamutShape(LoadedProfileSet& set, int row, std::int16_t shapeIndex,
+                                    const LoadedProfile& profile);
 
     // State, for tests and the viewport.
     std::int16_t SlotCount() const;

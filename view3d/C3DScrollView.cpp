@@ -152,8 +152,7 @@ bool C3DScrollView::CompileShape(std::int16_t shapeIndex, const ViewSlot& slot, 
     const auto index = std::size_t(shapeIndex);
     entry->sortKey = mesh->sortKey;
     m_meshes[index] = std::move(mesh);
-    const std::string name = FileNameOf(slot.profile);
-    m_shapeNames[index] = name.substr(name.find_last_of('/') + 1); // npos + 1 == 0: the whole name
+    m_shapeNames[index] = BareFileName(FileNameOf(slot.profile).c_str());
     m_meshInList[index] = false;
     {
         ContextScope scope(*this);

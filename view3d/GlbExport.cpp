@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "gamut/ShapeNet.h"
 #include "view3d/SceneGeometry.h"
 
 namespace quillon {
@@ -130,12 +131,9 @@ bool Collect(const ShapeMesh& mesh, ShapeData& data)
             const MeshColour& c = run.perVertexColour ? v.colour : run.colour;
             data.translucent = data.translucent || c.alpha < 1.0f;
         }
-        // A strip's odd triangles are wound the other way round: swapping their first two
-        // corners keeps every triangle facing as OpenGL draws it.
-        for (std::size_t i = 0; i + 2 < run.vertices.size(); ++i) {
-            const std::size_t a = i % 2 == 0 ? i : i + 1;
-            const std::size_t b = i % 2 == 0 ? i + 1 : i;
-            const std::size_t c = i + 2;
+        // Cut as OpenGL cuts the strip, so every triangle faces as drawn.
+        for (std::size_t i = 0; i < StripTriangleCount(run.vertices.size()); ++i) {
+            const auto [a, b, c] = StripTriangle(i);
             const auto& va = run.vertices[a];
             const auto& vb = run.vertices[b];
             const auto& vc = run.vertices[c];

@@ -3,6 +3,9 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <vector>
+
+#include "gamut/ShapeNet.h"
 
 #include "view3d/DisplayColour.h"
 #include "view3d/SceneGeometry.h"
@@ -47,26 +50,24 @@ bool BuildShapeMesh(const ViewSlot& slot, int row, ShapeMesh& out)
     mesh.runs.reserve(std::size_t(n) + 1);
     std::array<SectorPeak, kMaxGridSize> peaks{};
 
+    std::vector<int> ids(StripLength(n));
     for (int c = 0; c < n; ++c) {
-        const int next = c + 1 == n ? 0 : c + 1; // the last strip closes the ring
+        SectorStrip(n, c, ids);
         MeshRun strip;
         strip.kind = MeshPrimitive::TriangleStrip;
         strip.perVertexColour = natural;
         strip.colour = solid;
-        strip.vertices.reserve(2 * std::size_t(n) + 2);
-        strip.vertices.push_back(MakeVertex(shape.topPole, natural, solid, alpha));
+        strip.vertices.reserve(ids.size());
+        for (int id : ids)
+            strip.vertices.push_back(MakeVertex(NetVertex(shape, id), natural, solid, alpha));
         for (int r = n - 1; r >= 0; --r) {
             const float(&point)[3] = shape.points[r][c];
-            strip.vertices.push_back(MakeVertex(point, natural, solid, alpha));
-            strip.vertices.push_back(MakeVertex(shape.points[r][next], natural, solid, alpha));
-
             mesh.sortKey = std::max(mesh.sortKey, point[2]);
             // Strictly larger only, so among equal chromas the higher band stays.
             const float chroma = std::sqrt(point[0] * point[0] + point[2] * point[2]);
             if (chroma > peaks[c].chroma)
                 peaks[c] = {chroma, point[0], point[2]};
         }
-        strip.vertices.push_back(MakeVertex(shape.bottomPole, natural, solid, alpha));
         mesh.runs.push_back(std::move(strip));
     }
 

@@ -58,8 +58,8 @@ constexpr MeshColour kRowColours[kShapeCount] = {RowColour(0), RowColour(1), Row
 constexpr float kFootprintMinChroma = 0.0001f;
 constexpr float kFootprintY = -0.6f; // the L* 0 level of the half-axes
 
-// Strips from the top pole through bands n-1 .. 0 to the bottom pole for every sector,
-// counter-clockwise from outside; then the highest-chroma outline laid on the floor.
+// One triangle strip per sector, the net's strip walk (gamut/ShapeNet.h), counter-clockwise
+// from outside; then the highest-chroma outline laid on the floor.
 // False, with out untouched, for a row outside 0..3 or a grid size outside 0..32.
 bool BuildShapeMesh(const ViewSlot& slot, int row, ShapeMesh& out);
 

@@ -9,18 +9,11 @@
 
 #include "app/MessageBoxes.h"
 #include "app/Strings.h"
+#include "resources/StringIds.h"
 #include "view3d/C3DScrollView.h"
 
 namespace quillon {
 namespace {
-
-constexpr int kSaveViewText = 2043;
-constexpr int kExportShapesText = 2044;
-constexpr int kPngFilter = 2045;
-constexpr int kGlbFilter = 2046;
-constexpr int kCannotWritePicture = 2047;
-constexpr int kCannotWriteMesh = 2048;
-constexpr int kNothingToExport = 2049;
 
 QString AskWithFileDialog(QWidget* parent, const QString& caption, const QString& filter, const QString& suffix)
 {
@@ -54,9 +47,9 @@ bool WriteWhole(const QString& path, WriteFn write)
 void C3DScrollView::SetUpSaveActions()
 {
     m_savePathChooser = AskWithFileDialog;
-    m_saveViewAction = new QAction(LoadText(kSaveViewText), this);
+    m_saveViewAction = new QAction(LoadText(ids::kSaveView), this);
     m_saveViewAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
-    m_exportShapesAction = new QAction(LoadText(kExportShapesText), this);
+    m_exportShapesAction = new QAction(LoadText(ids::kExportShapes), this);
     m_exportShapesAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
     for (QAction* action : {m_saveViewAction, m_exportShapesAction}) {
         // Anywhere in the window that holds the view, not only when the view has the focus.
@@ -81,7 +74,7 @@ bool C3DScrollView::SaveViewAsPng()
 {
     // Taken before the dialog opens: the frame the user asked for, not one redrawn later.
     const QImage frame = (!m_contextFailed && isValid()) ? grabFramebuffer() : QImage();
-    const QString path = AskSavePath(kSaveViewText, kPngFilter, "png");
+    const QString path = AskSavePath(ids::kSaveView, ids::kPngFilter, "png");
     if (path.isEmpty())
         return false;
     const bool written = !frame.isNull() && WriteWhole(path, [&frame](QSaveFile& file) {
@@ -89,7 +82,7 @@ bool C3DScrollView::SaveViewAsPng()
         return writer.write(frame);
     });
     if (!written)
-        ErrorBox(kCannotWritePicture);
+        ErrorBox(ids::kCannotWritePicture);
     return written;
 }
 
@@ -110,10 +103,10 @@ bool C3DScrollView::ExportShapes()
 {
     const std::vector<GlbShape> shapes = VisibleShapes();
     if (shapes.empty()) {
-        WarningBox(kNothingToExport);
+        WarningBox(ids::kNothingToExport);
         return false;
     }
-    const QString path = AskSavePath(kExportShapesText, kGlbFilter, "glb");
+    const QString path = AskSavePath(ids::kExportShapes, ids::kGlbFilter, "glb");
     if (path.isEmpty())
         return false;
     std::vector<std::uint8_t> bytes;
@@ -121,7 +114,7 @@ bool C3DScrollView::ExportShapes()
         return file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) == qint64(bytes.size());
     });
     if (!written)
-        ErrorBox(kCannotWriteMesh);
+        ErrorBox(ids::kCannotWriteMesh);
     return written;
 }
 

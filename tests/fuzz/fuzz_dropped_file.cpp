@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const long open = ProfileHandle::OpenCount();
     ProfileRecord record;
-    if (RecordForProfileFile(path, record) != file_record_result::Ok || FileNameOf(record) != path)
+    if (RecordForProfileFile(path, record) != FileRecordResult::Ok || FileNameOf(record) != path)
         std::abort();
     {
         LoadedProfileSet set;

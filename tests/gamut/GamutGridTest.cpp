@@ -33,7 +33,7 @@ void Plant(GamutGrid& grid, const Seed& seed)
     cell.hue = (seed.sector + 0.5f) * grid.hueStep;
     cell.elevation = seed.band < grid.gridSize / 2 ? (seed.band + 0.5f) * grid.elevationStep + 270.0f
                                                     : (seed.band - grid.gridSize / 2 + 0.5f) * grid.elevationStep;
-    const Lab lab = SphericalToLab(cell.radius, cell.hue, cell.elevation);
+    const LabColor lab = SphericalToLab(cell.radius, cell.hue, cell.elevation);
     cell.L = lab.L;
     cell.a = lab.a;
     cell.b = lab.b;
@@ -145,14 +145,14 @@ TEST(GamutGrid, KeepsTheOutermostSampleAndTheFirstOfEqualRadii)
 TEST(GamutGrid, MergeInRunOrderEqualsBinningInOrder)
 {
     // Samples chosen to collide in cells, with equal radii across the split point.
-    std::vector<Lab> samples;
+    std::vector<LabColor> samples;
     for (int i = 0; i < 4000; ++i) {
         const float t = static_cast<float>(i);
         samples.push_back({50.0f + 40.0f * std::sin(t * 0.37f), 30.0f * std::cos(t * 0.11f),
                            std::round(20.0f * std::sin(t * 0.05f))});
     }
     GamutGrid whole = EmptyGrid(16);
-    for (const Lab& s : samples)
+    for (const LabColor& s : samples)
         whole.AddSample(s.L, s.a, s.b);
     for (std::size_t split : {std::size_t{1}, std::size_t{1234}, std::size_t{3999}}) {
         GamutGrid first = EmptyGrid(16), second = EmptyGrid(16);
@@ -202,7 +202,7 @@ TEST(GamutGrid, FilledHoleTakesTheMiddleOfItsCell)
     EXPECT_EQ(hole.radius, 50.0f);
     EXPECT_EQ(hole.hue, 5.625f);
     EXPECT_EQ(hole.elevation, 272.8125f);
-    const Lab expected = SphericalToLab(50.0f, 5.625f, 272.8125f);
+    const LabColor expected = SphericalToLab(50.0f, 5.625f, 272.8125f);
     EXPECT_EQ(hole.L, expected.L);
     EXPECT_EQ(hole.a, expected.a);
     EXPECT_EQ(hole.b, expected.b);
@@ -398,7 +398,7 @@ TEST(BlockBinner, CertainCellIsTheCellOfTheFormulas)
             binner.Classify(&words[first].L, count, grid);
             for (std::size_t i = 0; i < count; ++i) {
                 const Words& w = words[first + i];
-                const Lab lab = DecodeLab(w.L, w.a, w.b);
+                const LabColor lab = DecodeLab(w.L, w.a, w.b);
                 const Spherical exact = LabToSpherical(lab.L, lab.a, lab.b);
                 ++checked;
                 if (!(exact.radius > 0.0f) || binner.CertainCell(i) < 0)
@@ -426,7 +426,7 @@ TEST(BlockBinner, GivesTheGridOfBinningOneByOne)
         }
         blocks.SetAnglesFromLab();
         for (const Words& w : words) {
-            const Lab lab = DecodeLab(w.L, w.a, w.b);
+            const LabColor lab = DecodeLab(w.L, w.a, w.b);
             single.AddSample(lab.L, lab.a, lab.b);
         }
         EXPECT_EQ(std::memcmp(blocks.cells, single.cells, sizeof single.cells), 0) << n;
@@ -439,9 +439,9 @@ TEST(GamutGrid, DegenerateSamplesStayWithinTheirBox)
 {
     struct Case {
         const char* name;
-        std::vector<Lab> samples;
+        std::vector<LabColor> samples;
     };
-    std::vector<Lab> oneCell, corner, plane, axis;
+    std::vector<LabColor> oneCell, corner, plane, axis;
     for (int i = 0; i < 20; ++i)
         oneCell.push_back({70.0f + 0.01f * i, 30.0f + 0.01f * i, 20.0f});
     for (int i = 0; i <= 10; ++i)
@@ -462,8 +462,8 @@ TEST(GamutGrid, DegenerateSamplesStayWithinTheirBox)
     for (const auto& c : cases) {
         for (int n : {32, 8}) {
             GamutGrid grid = EmptyGrid(n);
-            Lab low = c.samples[0], high = c.samples[0];
-            for (const Lab& s : c.samples) {
+            LabColor low = c.samples[0], high = c.samples[0];
+            for (const LabColor& s : c.samples) {
                 grid.AddSample(s.L, s.a, s.b);
                 low = {std::min(low.L, s.L), std::min(low.a, s.a), std::min(low.b, s.b)};
                 high = {std::max(high.L, s.L), std::max(high.a, s.a), std::max(high.b, s.b)};
@@ -480,7 +480,7 @@ TEST(GamutGrid, DegenerateSamplesStayWithinTheirBox)
                     const GamutCell& cell = grid.cells[band][sector];
                     expectInside(cell.L, cell.a, cell.b, "point");
                     // The pole search reads the points through their spherical form.
-                    const Lab p = SphericalToLab(cell.radius, cell.hue, cell.elevation);
+                    const LabColor p = SphericalToLab(cell.radius, cell.hue, cell.elevation);
                     expectInside(p.L, p.a, p.b, "point, spherical");
                 }
             expectInside(grid.topPole[1], grid.topPole[0], grid.topPole[2], "top pole");

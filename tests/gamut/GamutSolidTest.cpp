@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "gamut/GamutFigures.h"
 #include "gamut/GamutSolid.h"
 #include "tests/gamut/SyntheticShapes.h"
 
@@ -18,7 +19,7 @@ namespace {
 
 double SphereVolume(double r) { return 4.0 / 3.0 * std::numbers::pi * r * r * r; }
 
-LabValue Along(const float (&p)[3], double scale)
+Lab<double> Along(const float (&p)[3], double scale)
 {
     // (a*, L*, b*) point -> the colour at `scale` times its distance from the centre.
     return {50.0 + (p[1] - 50.0) * scale, p[0] * scale, p[2] * scale};
@@ -55,7 +56,7 @@ TEST(ShapeNet, RefusesBadGridSizesAndNonFinitePoints)
     shape.points[3][4][1] = std::numeric_limits<float>::quiet_NaN();
     EXPECT_FALSE(MakeShapeNet(shape, net));
     const GamutSolid solid(shape);
-    EXPECT_FALSE(solid.valid());
+    EXPECT_FALSE(solid.Valid());
     EXPECT_EQ(solid.Volume(), 0.0);
     EXPECT_EQ(solid.Test({50, 0, 0}).verdict, Verdict::NoVerdict);
 }
@@ -70,7 +71,7 @@ TEST(GamutSolid, SphereVolumeWithinDiscretisationError)
     double shortfall[33] = {};
     for (int n : {16, 24, 32}) {
         const GamutSolid solid(SphereShape(n, radius));
-        ASSERT_TRUE(solid.valid());
+        ASSERT_TRUE(solid.Valid());
         const double ratio = solid.Volume() / SphereVolume(radius);
         const double halfDiagonal = std::hypot(360.0 / n, 180.0 / n) / 2.0 * std::numbers::pi / 180.0;
         EXPECT_LT(ratio, 1.0) << n;
@@ -140,8 +141,8 @@ TEST(GamutSolid, PointsJustInsideAndJustOutsideTheSphere)
         for (int sector : {0, 5, 31})
             corners.push_back(&shape.points[band][sector]);
     for (const auto* corner : corners) {
-        const LabValue in = Along(*corner, (radius - 0.01) / radius);
-        const LabValue out = Along(*corner, (radius + 0.01) / radius);
+        const Lab<double> in = Along(*corner, (radius - 0.01) / radius);
+        const Lab<double> out = Along(*corner, (radius + 0.01) / radius);
         EXPECT_EQ(solid.Test(in).verdict, Verdict::Inside) << in.L << " " << in.a << " " << in.b;
         const InsideResult outside = solid.Test(out);
         EXPECT_EQ(outside.verdict, Verdict::Outside) << out.L << " " << out.a << " " << out.b;
@@ -149,7 +150,7 @@ TEST(GamutSolid, PointsJustInsideAndJustOutsideTheSphere)
         EXPECT_NEAR(outside.distance, 0.01, 1e-5);
         // On the net itself (a black point on its pole): inside, as for any colour the
         // gamut reaches, never "outside by 0.00".
-        const LabValue on = Along(*corner, 1.0);
+        const Lab<double> on = Along(*corner, 1.0);
         EXPECT_EQ(solid.Test(on).verdict, Verdict::Inside) << on.L << " " << on.a << " " << on.b;
         EXPECT_EQ(solid.Classify(on), Verdict::Inside);
     }
@@ -179,7 +180,7 @@ TEST(GamutSolid, NearestPointBesideAFaceAndBesideACorner)
         const double outward = normal[0] * centroid[0] + normal[1] * (centroid[1] - 50.0) + normal[2] * centroid[2];
         const double sign = outward > 0 ? 1.0 : -1.0;
         const auto at = [&](double step) {
-            return LabValue{centroid[1] + sign * step * normal[1] / length, centroid[0] + sign * step * normal[0] / length,
+            return Lab<double>{centroid[1] + sign * step * normal[1] / length, centroid[0] + sign * step * normal[0] / length,
                             centroid[2] + sign * step * normal[2] / length};
         };
         const InsideResult beside = solid.Test(at(1.5));
@@ -200,7 +201,7 @@ TEST(GamutSolid, NonFiniteColoursGetNoVerdict)
     const GamutSolid solid(SphereShape(16, 30.0));
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    const LabValue colours[] = {{nan, 0, 0}, {50, inf, 0}, {50, 0, -inf}, {50, 0, 0}, {50, 100, 0}};
+    const Lab<double> colours[] = {{nan, 0, 0}, {50, inf, 0}, {50, 0, -inf}, {50, 0, 0}, {50, 100, 0}};
     for (int i = 0; i < 3; ++i) {
         EXPECT_EQ(solid.Test(colours[i]).verdict, Verdict::NoVerdict) << i;
         EXPECT_EQ(solid.DistanceToNet(colours[i]), -1.0) << i;
@@ -209,7 +210,7 @@ TEST(GamutSolid, NonFiniteColoursGetNoVerdict)
     EXPECT_EQ(count.total, 5u);
     EXPECT_EQ(count.inside, 1u);
     EXPECT_EQ(count.noVerdict, 3u);
-    EXPECT_EQ(solid.CountInside({}).total, 0u);
+    EXPECT_EQ(solid.CountInside(std::span<const Lab<double>>()).total, 0u);
     // An empty solid answers without verdicts and takes no volume.
     const GamutSolid empty;
     EXPECT_EQ(empty.Test({50, 0, 0}).verdict, Verdict::NoVerdict);

@@ -7,11 +7,12 @@
 #include <lcms2.h>
 
 #include "gamut/GamutBuilder.h"
+#include "gamut/GamutFigures.h"
 #include "gamut/GamutSolid.h"
 #include "gamut/ProfileShape.h"
 #include "profiles/ColourTransform.h"
 #include "profiles/LoadedProfile.h"
-#include "profiles/NamedColourLab.h"
+#include "profiles/NamedColours.h"
 #include "profiles/NamedColours.h"
 #include "profiles/ProfileHandle.h"
 
@@ -52,7 +53,8 @@ TEST(ProfileShape, FailuresNameTheWindowsReason)
         {Fixture("not_a_profile.txt"), ProfileShapeResult::CannotLoadProfile},
         {"", ProfileShapeResult::CannotLoadProfile},
         {Fixture("grey_monitor.icc"), ProfileShapeResult::UnsupportedColourSpace},
-        {Fixture("lab_abstract.icc"), ProfileShapeResult::UnsupportedColourSpace},
+        // An abstract profile is no device profile: refused before its colour space is looked at.
+        {Fixture("lab_abstract.icc"), ProfileShapeResult::CannotUseProfile},
         {Fixture("device_link.icc"), ProfileShapeResult::CannotUseProfile},
         {Fixture("named_rgb_n3.icc"), ProfileShapeResult::CannotUseProfile},
     };
@@ -104,11 +106,11 @@ TEST(ProfileFigures, CentreInsideAndFarColourOutsideEveryFixture)
     }
 }
 
-std::vector<LabValue> ProbeLibrary()
+std::vector<Lab<double>> ProbeLibrary()
 {
     LoadedProfileSet set;
     LoadedProfile* profile = nullptr;
-    std::vector<LabValue> colours;
+    std::vector<Lab<double>> colours;
     if (set.Load(Fixture("named_lab_probe.icc"), &profile) != LoadResult::Ok)
         return colours;
     std::uint32_t count = 0;
@@ -117,7 +119,7 @@ std::vector<LabValue> ProbeLibrary()
     if (ReadNamedColours(*profile, named.data(), count) != NamedColourResult::Ok)
         return colours;
     for (std::uint32_t i = 0; i < count; ++i) {
-        const NamedLab lab = NamedColourLab(named[i]);
+        const LabColor lab = NamedColourLab(named[i]);
         colours.push_back({lab.L, lab.a, lab.b});
     }
     return colours;
@@ -125,7 +127,7 @@ std::vector<LabValue> ProbeLibrary()
 
 TEST(ProfileFigures, NamedColourLibraryCount)
 {
-    const std::vector<LabValue> colours = ProbeLibrary();
+    const std::vector<Lab<double>> colours = ProbeLibrary();
     ASSERT_EQ(colours.size(), 10u);
     EXPECT_NEAR(colours[6].a, 100.0, 0.01); // "Laser red" reads back as typed
     GamutShape shape{};

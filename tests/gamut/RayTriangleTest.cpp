@@ -18,13 +18,13 @@ struct DeterminantCase {
 
 struct CrossingCase {
     const char* name;
-    Vec3 T, A, B;
+    Vec3f T, A, B;
     bool accepted;
     float u, v, t; // checked when accepted
 };
 
-const Vec3 kOrigin{0.0f, 0.0f, 0.0f};
-const Vec3 kAxis{0.0f, 100.0f, 0.0f};
+const Vec3f kOrigin{0.0f, 0.0f, 0.0f};
+const Vec3f kAxis{0.0f, 100.0f, 0.0f};
 
 } // namespace
 

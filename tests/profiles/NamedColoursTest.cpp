@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "profiles/ColourTransform.h"
-#include "profiles/LabWords.h"
+#include "profiles/Lab.h"
 #include "profiles/NamedColours.h"
 #include "tests/profiles/NamedColourProfiles.h"
 #include "tests/profiles/Fixtures.h"

@@ -4,7 +4,7 @@
 #include <QLocale>
 #include <gtest/gtest.h>
 
-#include "profiles/NamedColourLab.h"
+#include "profiles/NamedColours.h"
 #include "ui/ColourProbe.h"
 
 namespace quillon {
@@ -80,14 +80,14 @@ TEST(LabToLch, HueLiesInZeroExclusiveTo360Inclusive)
         {40, -10, -10, std::sqrt(200.0), 225},
     };
     for (const Case& c : cases) {
-        const ProbeLch lch = LabToLch(c.L, c.a, c.b);
+        const Lch<double> lch = LabToLch({c.L, c.a, c.b});
         EXPECT_DOUBLE_EQ(lch.L, c.L);
         EXPECT_NEAR(lch.C, c.C, 1e-9) << c.a << "," << c.b;
         EXPECT_NEAR(lch.h, c.h, 1e-9) << c.a << "," << c.b;
         EXPECT_GT(lch.h, 0.0);
         EXPECT_LE(lch.h, 360.0);
     }
-    EXPECT_EQ(FormatProbeValue(LabToLch(50, 20, 0).h), QStringLiteral("360.00"));
+    EXPECT_EQ(FormatProbeValue(LabToLch({50, 20, 0}).h), QStringLiteral("360.00"));
 }
 
 TEST(LchToLab, FollowsTheQuadrantRules)
@@ -105,12 +105,12 @@ TEST(LchToLab, FollowsTheQuadrantRules)
         {390, 17.320508f, -10, 1e-4f}, // past 360: a* by the tangent, b* negative above 180
     };
     for (const Case& c : cases) {
-        const ProbeLab lab = LchToLab(50, C, c.h);
+        const LabColor lab = LchToLab({50, C, c.h});
         EXPECT_EQ(lab.L, 50.0f);
         EXPECT_NEAR(lab.a, c.a, c.tolerance) << c.h;
         EXPECT_NEAR(lab.b, c.b, c.tolerance) << c.h;
     }
-    const ProbeLab at90 = LchToLab(50, C, 90);
+    const LabColor at90 = LchToLab({50, C, 90});
     EXPECT_NE(at90.a, 0.0f); // close to 0, not exactly
     EXPECT_NEAR(at90.a, 0.0f, 1e-6f);
     EXPECT_FLOAT_EQ(at90.b, 20.0f);
@@ -120,7 +120,7 @@ TEST(LchToLab, RoundingOfTheFloatAStarNeverGivesNaN)
 {
     // 20.1f is above 20.1, so C*^2 - a*^2 is slightly negative at h = 0.
     for (double C : {20.1, 0.1, 33.3, 77.7, 1e-30}) {
-        const ProbeLab lab = LchToLab(50, C, 0);
+        const LabColor lab = LchToLab({50, C, 0});
         EXPECT_FALSE(std::isnan(lab.b)) << C;
         EXPECT_GE(lab.b, 0.0f) << C; // b* from the float a*, as the rule says: tiny, never NaN
         EXPECT_LT(lab.b, 0.05f) << C;
@@ -134,7 +134,7 @@ TEST(LchToLab, AnyInputGivesAValueWithoutCrashing)
     for (double L : {0.0, inf, nan})
         for (double C : {0.0, 1e300, -5.0, inf, nan})
             for (double h : {0.0, 90.0, -1e300, inf, nan}) {
-                const ProbeLab lab = LchToLab(L, C, h);
+                const LabColor lab = LchToLab({L, C, h});
                 (void)lab;
             }
     SUCCEED();
@@ -153,7 +153,7 @@ TEST(NamedColourLab, UsesTheFactor256Over65535)
         {32768, 32896, 32640, 50.000763f, 0.5019608f, -0.4980545f},
     };
     for (const Case& c : cases) {
-        const NamedLab lab = NamedColourLab(c.L16, c.a16, c.b16);
+        const LabColor lab = NamedColourLab(c.L16, c.a16, c.b16);
         EXPECT_NEAR(lab.L, c.L, 1e-5f);
         EXPECT_NEAR(lab.a, c.a, 1e-6f);
         EXPECT_NEAR(lab.b, c.b, 1e-6f);

@@ -21,7 +21,7 @@
 
 #include "tests/ui/UiFixture.h"
 #include "profiles/ProfileFile.h"
-#include "ui/StringIds.h"
+#include "resources/StringIds.h"
 #include "view3d/C3DScrollView.h"
 
 namespace quillon {
@@ -212,14 +212,14 @@ TEST_F(DropTest, BrowsedFilesMeetTheSameChecks)
     };
     for (const Case& c : cases) {
         ProfileRecord record;
-        ASSERT_EQ(RecordForProfileFile(c.path, record), file_record_result::Ok) << c.path;
+        ASSERT_EQ(RecordForProfileFile(c.path, record), FileRecordResult::Ok) << c.path;
         QueueChoice(record);
         ClickAdd();
         EXPECT_EQ(TakeBoxes(), c.boxes) << c.path;
         EXPECT_EQ(ListColumn(1), (Names{"a.icc"})) << c.path;
     }
     ProfileRecord record;
-    ASSERT_EQ(RecordForProfileFile(Path("x.icc"), record), file_record_result::Ok);
+    ASSERT_EQ(RecordForProfileFile(Path("x.icc"), record), FileRecordResult::Ok);
     QueueChoice(record);
     ClickAdd();
     EXPECT_EQ(ListColumn(1), (Names{"a.icc", "x.icc"}));

@@ -6,6 +6,7 @@
 
 #include "app/Language.h"
 #include "app/Strings.h"
+#include "resources/StringIds.h"
 #include "ui/FiguresText.h"
 
 namespace quillon {
@@ -95,7 +96,8 @@ TEST(FiguresText, EveryIdHasATextInEachLanguage)
 {
     for (Language language : {Language::English, Language::French}) {
         SetCurrentLanguage(language);
-        for (int id : figures_ids::kAll)
+        for (int id : {ids::kColumnVolume, ids::kCoverageTitle, ids::kCoverageExplanation, ids::kCoverageEmpty,
+                       ids::kCoverageCellTip, ids::kCoverageButton})
             EXPECT_FALSE(LoadText(id).isEmpty()) << id << " language " << int(language);
     }
     SetCurrentLanguage(Language::English);

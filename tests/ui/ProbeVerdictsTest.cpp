@@ -16,7 +16,7 @@
 #include "ui/ColourProbePanel.h"
 #include "ui/NamedColourListModel.h"
 #include "ui/ProbeVerdicts.h"
-#include "ui/StringIds.h"
+#include "resources/StringIds.h"
 
 QT_BEGIN_NAMESPACE
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }

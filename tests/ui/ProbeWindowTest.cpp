@@ -8,7 +8,7 @@
 #include <QTest>
 
 #include "tests/ui/UiFixture.h"
-#include "ui/StringIds.h"
+#include "resources/StringIds.h"
 #include "view3d/C3DScrollView.h"
 
 namespace quillon {

@@ -13,7 +13,7 @@
 #include "profiles/ColourTransform.h"
 #include "profiles/ProfileFile.h"
 #include "profiles/ProfileHandle.h"
-#include "ui/StringIds.h"
+#include "resources/StringIds.h"
 #include "view3d/C3DScrollView.h"
 
 // Adding and removing profiles over and over in the real window must leave no profile,
@@ -173,7 +173,7 @@ TEST_F(ResourceHygieneTest, RealProfilesAddedAndRemovedLeaveNothingOpen)
     std::vector<ProfileRecord> records;
     for (const char* path : kPaths) {
         ProfileRecord record;
-        if (std::filesystem::is_regular_file(path) && RecordForProfileFile(path, record) == file_record_result::Ok)
+        if (std::filesystem::is_regular_file(path) && RecordForProfileFile(path, record) == FileRecordResult::Ok)
             records.push_back(record);
     }
     if (records.empty())

@@ -131,13 +131,13 @@ TEST(RemoveSlotAt, LaterSlotsMoveUpWhole)
     EXPECT_EQ(count, 3);
 }
 
-TEST(DisplayFileName, PartAfterTheLastSeparator)
+TEST(BareFileName, PartAfterTheLastSeparator)
 {
-    EXPECT_STREQ(DisplayFileName("sRGB.icc"), "sRGB.icc");
-    EXPECT_STREQ(DisplayFileName("C:\\color\\x.icm"), "x.icm");
-    EXPECT_STREQ(DisplayFileName("nested/Upper_Case.ICM"), "Upper_Case.ICM");
-    EXPECT_STREQ(DisplayFileName("trailing/"), "");
-    EXPECT_STREQ(DisplayFileName(""), "");
+    EXPECT_STREQ(BareFileName("sRGB.icc"), "sRGB.icc");
+    EXPECT_STREQ(BareFileName("C:\\color\\x.icm"), "x.icm");
+    EXPECT_STREQ(BareFileName("nested/Upper_Case.ICM"), "Upper_Case.ICM");
+    EXPECT_STREQ(BareFileName("trailing/"), "");
+    EXPECT_STREQ(BareFileName(""), "");
 }
 
 } // namespace

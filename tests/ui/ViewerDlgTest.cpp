@@ -15,7 +15,7 @@
 #include "tests/ui/UiFixture.h"
 #include "app/AboutDlg.h"
 #include "ui/BuildGamutShapeProgressDlg.h"
-#include "ui/StringIds.h"
+#include "resources/StringIds.h"
 #include "view3d/C3DScrollView.h"
 
 namespace quillon {

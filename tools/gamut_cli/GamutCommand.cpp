@@ -5,44 +5,19 @@
 #include <cstdio>
 #include <ostream>
 
+#include "gamut/GamutFigures.h"
+#include "gamut/GamutSolid.h"
 #include "gamut/ProfileShape.h"
 #include "profiles/LoadedProfile.h"
-#include "profiles/NamedColourLab.h"
 #include "profiles/NamedColours.h"
+#include "profiles/ProfileFile.h"
+#include "resources/EnglishStrings.h"
+#include "resources/StringIds.h"
 
 namespace quillon::cli {
 namespace {
 
 constexpr const char* kProgram = "quillon-gamut";
-
-// The window's messages (English column of the string table) for the failures this tool meets.
-struct Message {
-    int id;
-    const char* text;
-};
-constexpr Message kMessages[] = {
-    {1014, "Unable to load selected profile."},
-    {1016, "Unable to build gamut shape."},
-    {1024, "Unable to load profile GLP.icc from the application folder."},
-    {1026, "Unable to use the selected profile."},
-    {1027, "Unsupported color space."},
-    {1031, "Unable to load NCP profile."},
-    {1032, "Unable to read the NCP profile's colors."},
-};
-
-// The messages the window shows, in turn, when a shape cannot be built.
-std::vector<int> MessagesFor(ProfileShapeResult result)
-{
-    switch (result) {
-    case ProfileShapeResult::Ok: return {};
-    case ProfileShapeResult::CannotLoadProfile: return {1014};
-    case ProfileShapeResult::CannotLoadLabProfile: return {1024, 1016};
-    case ProfileShapeResult::UnsupportedColourSpace: return {1027, 1016};
-    case ProfileShapeResult::CannotUseProfile: return {1026, 1016};
-    case ProfileShapeResult::OutOfMemory: return {1004};
-    }
-    return {1016};
-}
 
 bool ParseNumber(const std::string& text, double& value)
 {
@@ -63,36 +38,22 @@ void Report(std::ostream& err, const std::string& path, int id)
 
 enum class NamedLoad { Ok, CannotLoad, CannotRead };
 
-NamedLoad LoadNamedColours(const std::string& path, std::vector<LabValue>& colours)
+NamedLoad LoadNamedColours(const std::string& path, std::vector<LabColor>& colours)
 {
     LoadedProfileSet set;
     LoadedProfile* profile = nullptr;
     if (LoadProfileFile(set, path, &profile) != LoadResult::Ok || profile == nullptr)
         return NamedLoad::CannotLoad;
-    std::uint32_t count = 0;
-    if (ReadNamedColours(*profile, nullptr, count) != NamedColourResult::CountOnly)
+    std::vector<NamedColour> named;
+    if (ReadAllNamedColours(*profile, named) != NamedColourResult::Ok)
         return NamedLoad::CannotRead;
-    std::vector<NamedColour> named(count);
-    if (count > 0 && ReadNamedColours(*profile, named.data(), count) != NamedColourResult::Ok)
-        return NamedLoad::CannotRead;
-    named.resize(count);
-    colours.clear();
-    for (const NamedColour& colour : named) {
-        const NamedLab lab = NamedColourLab(colour);
-        colours.push_back({lab.L, lab.a, lab.b});
-    }
+    colours = NamedColoursLab(named);
     return NamedLoad::Ok;
 }
 
 } // namespace
 
-const char* EnglishMessage(int id)
-{
-    for (const Message& message : kMessages)
-        if (message.id == id)
-            return message.text;
-    return "";
-}
+const char* EnglishMessage(int id) { return EnglishText(id); }
 
 std::string FormatVolume(double volume)
 {
@@ -240,8 +201,10 @@ int Run(const Options& options, std::ostream& out, std::ostream& err, unsigned t
             usable.push_back(i);
             continue;
         }
-        for (int id : MessagesFor(result))
-            Report(err, path, id);
+        const ShapeMessages messages = MessagesFor(result);
+        for (int id : {messages.reason, messages.then})
+            if (id != 0)
+                Report(err, path, id);
         status = kExitUnusableFile;
     }
 
@@ -251,17 +214,17 @@ int Run(const Options& options, std::ostream& out, std::ostream& err, unsigned t
     const std::vector<GamutSolid> solids = MakeSolids(built, threads);
     const GamutFigures figures = ComputeFigures(solids, threads);
 
-    std::vector<LabValue> named;
+    std::vector<LabColor> named;
     bool namedUsable = false;
     if (!options.namedFile.empty()) {
         switch (LoadNamedColours(options.namedFile, named)) {
         case NamedLoad::Ok: namedUsable = true; break;
         case NamedLoad::CannotLoad:
-            Report(err, options.namedFile, 1031);
+            Report(err, options.namedFile, ids::kCannotLoadNcp);
             status = kExitUnusableFile;
             break;
         case NamedLoad::CannotRead:
-            Report(err, options.namedFile, 1032);
+            Report(err, options.namedFile, ids::kCannotReadNcpColours);
             status = kExitUnusableFile;
             break;
         }

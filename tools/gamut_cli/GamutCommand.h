@@ -4,14 +4,14 @@
 #include <string>
 #include <vector>
 
-#include "gamut/GamutSolid.h"
+#include "profiles/Lab.h"
 
 namespace quillon::cli {
 
 // One --lab value: the three numbers as typed (printed back unchanged) and their values.
 struct LabArgument {
     std::string text[3];
-    LabValue value;
+    Lab<double> value;
 };
 
 struct Options {
@@ -48,7 +48,7 @@ int Run(const Options& options, std::ostream& out, std::ostream& err, unsigned t
 // Whole command line: parse, then help, usage error or Run.
 int Main(std::span<const std::string> args, std::ostream& out, std::ostream& err);
 
-// English text of a message id of the string table (the ones this tool prints).
+// English text of a message id of the string table, as the window shows it.
 const char* EnglishMessage(int id);
 
 // Formatting of the figures, independent of the locale.

@@ -1,7 +1,55 @@
 #pragma once
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
+
+// CIELAB colours and every conversion of them this program makes: LCh, XYZ and the 16-bit
+// word encodings. One place, so that the builder, the solid, the probe, the named-colour
+// reader and the viewport read and write a colour the same way.
+namespace quillon {
+
+// A CIELAB colour: L* (0 to 100), a*, b*. LabColor, three floats, is the form every stored
+// colour takes (named colours, the probe, the builder's samples); Lab<double> carries a
+// colour typed by the user or tested against a gamut solid in double precision.
+template <typename T> struct Lab {
+    T L = 0;
+    T a = 0;
+    T b = 0;
+};
+using LabColor = Lab<float>;
+
+// The middle of the Lab space, L* 50, a* = b* = 0: the centre gamut shapes are binned around
+// and queried from.
+constexpr float kCentreL = 50.0f;
+
+// L*, C* and the hue angle h in degrees.
+template <typename T> struct Lch {
+    T L = 0;
+    T C = 0;
+    T h = 0;
+};
+
+// A double narrowed to float without leaving the float range undefined: out-of-range finite
+// values become the infinity of their sign.
+float NarrowToFloat(double value);
+
+// C* and h of a Lab colour; h lies in (0, 360]: a hue of 0 and every neutral colour are 360.
+Lch<double> LabToLch(const LabColor& lab);
+
+// h in degrees as entered (not reduced). a* is narrowed to float before b* is derived from it,
+// so that the pair keeps C*.
+LabColor LchToLab(const Lch<double>& lch);
+
+// D50 PCS XYZ (white Y = 1) to Lab: the formulas of LittleCMS's cmsXYZ2Lab with cbrt for pow.
+LabColor XyzToLab(const std::array<float, 3>& xyz);
+
+// White-relative XYZ of a Lab colour as the viewport's display colours take it. The thresholds
+// and 1/116, 1/903.2963 are single-precision constants, the cube of the lightness branch
+// double: every vertex colour is this arithmetic, and the drawn pictures depend on its last bit.
+std::array<double, 3> LabToRelativeXyz(float L, float a, float b);
+
+} // namespace quillon
 
 // Lab as 16-bit words. Two encodings meet in this program and each is written here only:
 //

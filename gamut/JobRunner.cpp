@@ -1,0 +1,41 @@
+#include "gamut/JobRunner.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace quillon {
+
+WorkerThreads::~WorkerThreads()
+{
+    if (m_stop)
+        for (const std::thread& thread : m_threads)
+            if (thread.joinable()) {
+                m_stop->store(true);
+                break;
+            }
+    JoinAll();
+}
+
+bool WorkerThreads::Start(std::function<void()> work)
+{
+    try {
+        m_threads.emplace_back(std::move(work));
+    } catch (const std::system_error&) {
+        return false;
+    }
+    return true;
+}
+
+void WorkerThreads::JoinAll()
+{
+    for (std::thread& thread : m_threads)
+        if (thread.joinable())
+            thread.join();
+}
+
+unsigned ThreadsFor(unsigned threads)
+{
+    return threads == 0 ? std::max(1u, std::thread::hardware_concurrency()) : threads;
+}
+
+} // namespace quillon

@@ -1,0 +1,69 @@
+#pragma once
+
+// Ids of every text the program fetches by number (app/Strings.h), listed once for every
+// folder: the window, the dialogs, the viewport, the shape pipeline's messages and
+// quillon-gamut. The texts are in resources/strings.tsv, in English and French; a test
+// checks that each id here has both and that the table holds no id missing here.
+#define QUILLON_STRING_IDS(X)                 \
+    X(kAboutMenuItem, 101)                    \
+    X(kErrorCaption, 1001)                    \
+    X(kWarningCaption, 1002)                  \
+    X(kOutOfMemory, 1004)                     \
+    X(kBuildingDeviceList, 1005)              \
+    X(kColumnProfile, 1006)                   \
+    X(kColumnClass, 1007)                     \
+    X(kColumnColourSpace, 1008)               \
+    X(kFormatNcpProfile, 1009)                \
+    X(kNoNcpProfile, 1010)                    \
+    X(kBuildingNcpList, 1011)                 \
+    X(kMaxProfilesReached, 1012)              \
+    X(kAlreadyInList, 1013)                   \
+    X(kCannotLoadProfile, 1014)               \
+    X(kShapeFlagsWrong, 1015)                 \
+    X(kCannotBuildShape, 1016)                \
+    X(kClassDisplay, 1017)                    \
+    X(kClassInput, 1018)                      \
+    X(kClassOutput, 1019)                     \
+    X(kUnsupported, 1020)                     \
+    X(kSpaceRgb, 1021)                        \
+    X(kSpaceCmyk, 1022)                       \
+    X(kSpaceSixColour, 1023)                  \
+    X(kCannotLoadGlp, 1024)                   \
+    X(kBuildingShape, 1025)                   \
+    X(kCannotUseProfile, 1026)                \
+    X(kUnsupportedColourSpace, 1027)          \
+    X(kSelectProfileFirst, 1028)              \
+    X(kConfirmRemove, 1029)                   \
+    X(kConfirmClose, 1030)                    \
+    X(kCannotLoadNcp, 1031)                   \
+    X(kCannotReadNcpColours, 1032)            \
+    X(kColumnVolume, 2001)                    \
+    X(kCoverageTitle, 2002)                   \
+    X(kCoverageExplanation, 2003)             \
+    X(kCoverageEmpty, 2004)                   \
+    X(kCoverageCellTip, 2005)                 \
+    X(kCoverageButton, 2006)                  \
+    X(kPathTooLong, 2040)                     \
+    X(kOpenProfileCaption, 2041)              \
+    X(kProfileFileFilter, 2042)               \
+    X(kSaveView, 2043)                        \
+    X(kExportShapes, 2044)                    \
+    X(kPngFilter, 2045)                       \
+    X(kGlbFilter, 2046)                       \
+    X(kCannotWritePicture, 2047)              \
+    X(kCannotWriteMesh, 2048)                 \
+    X(kNothingToExport, 2049)                 \
+    X(kVerdictInside, 2070)                   \
+    X(kVerdictOutsideBy, 2071)                \
+    X(kNamedInsideCount, 2072)                \
+    X(kVerdictCaption, 2073)
+
+namespace quillon::ids {
+#define QUILLON_STRING_ID(name, value) constexpr int name = value;
+QUILLON_STRING_IDS(QUILLON_STRING_ID)
+#undef QUILLON_STRING_ID
+
+#define QUILLON_STRING_ID(name, value) name,
+inline constexpr int kAll[] = {QUILLON_STRING_IDS(QUILLON_STRING_ID)};
+#undef QUILLON_STRING_ID
+} // namespace quillon::ids
