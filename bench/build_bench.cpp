@@ -1,6 +1,7 @@
 // quillon-bench [--repeat N] [--threads N] [profile.icc ...]
 // For each profile: the raw LittleCMS 16-bit transform of the builder's samples on one
-// core (the reference), the full gamut build on all cores, their ratio, the single-thread
+// core (the reference), the full gamut build on all cores (the window's shape pipeline, with
+// GLP.icc, from its sampling on: loading and the transform are made once), their ratio, the single-thread
 // build, a digest of the shape, its extent in L*, a*, b* and the peak RSS. Times are the best of N runs (by default
 // 7 for the builds of a few million samples, which a busy neighbour core disturbs most,
 // and 2 for the six-colour one).
@@ -17,9 +18,10 @@
 #include <lcms2.h>
 #include <sys/resource.h>
 
-#include "gamut/GamutBuilder.h"
+#include "gamut/ProfileShape.h"
 #include "gamut/Sampling.h"
-#include "profiles/ColourTransform.h"
+#include "profiles/LoadedProfile.h"
+#include "profiles/ProfileFile.h"
 #include "profiles/ProfileHandle.h"
 
 using namespace quillon;
@@ -137,15 +139,15 @@ void PrintExtent(const GamutShape& shape)
                 high[2]);
 }
 
-BuildRun TimeBuild(const ColourTransform& transform, std::uint32_t space, unsigned threads, int repeat)
+BuildRun TimeBuild(const PreparedShapeBuild& build, unsigned threads, int repeat)
 {
     BuildRun run;
     for (int i = 0; i < repeat; ++i) {
         GamutShape shape{};
         const auto start = Clock::now();
-        const BuildResult result = BuildShape(transform, space, shape, {}, threads);
+        const ProfileShapeResult result = build.Run(shape, {}, threads);
         const double seconds = Seconds(start);
-        run.ok = result == BuildResult::Ok;
+        run.ok = result == ProfileShapeResult::Ok;
         if (!run.ok)
             return run;
         const std::uint64_t digest = Digest(shape);
@@ -163,32 +165,34 @@ constexpr std::uint64_t kLargeBuild = 10000000;
 int BenchProfile(const std::string& path, cmsHPROFILE lab, int repeatAsked, unsigned threads)
 {
     std::printf("%s\n", path.c_str());
-    auto device = ProfileHandle::Adopt(cmsOpenProfileFromFile(path.c_str(), "r"));
-    if (!device) {
+    LoadedProfileSet set;
+    LoadedProfile* device = nullptr;
+    if (LoadProfileFile(set, path, &device) != LoadResult::Ok || device == nullptr) {
         std::printf("  cannot open\n");
         return 1;
     }
-    const auto space = static_cast<std::uint32_t>(cmsGetColorSpace(static_cast<cmsHPROFILE>(device.get())));
+    const std::uint32_t space = device->ColourSpace();
     SamplingPlan plan;
     if (!PlanFor(space, plan)) {
         std::printf("  unsupported colour space\n");
         return 1;
     }
     const int repeat = repeatAsked > 0 ? repeatAsked : (plan.total > kLargeBuild ? 2 : 7);
-    const ColourTransform transform = CreateMultiProfileTransform(device.get(), lab);
-    if (!transform.valid()) {
-        std::printf("  no transform\n");
+    PreparedShapeBuild build;
+    if (PreparedShapeBuild::Prepare(set, *device, LabProfileSource::File(QUILLON_RUN_DIR "/GLP.icc"), {}, build) !=
+        ProfileShapeResult::Ok) {
+        std::printf("  not a device profile, or no GLP.icc\n");
         return 1;
     }
     double raw = -1.0;
     for (int i = 0; i < repeat; ++i) {
-        const double seconds = RawTransformSeconds(static_cast<cmsHPROFILE>(device.get()), static_cast<cmsHPROFILE>(lab), plan);
+        const double seconds = RawTransformSeconds(static_cast<cmsHPROFILE>(device->handle.get()), lab, plan);
         raw = raw < 0 ? seconds : std::min(raw, seconds);
     }
     const unsigned all = threads ? threads : std::max(1u, std::thread::hardware_concurrency());
-    const BuildRun parallel = TimeBuild(transform, space, all, repeat);
+    const BuildRun parallel = TimeBuild(build, all, repeat);
     const long rssParallel = PeakRssKiB();
-    const BuildRun single = TimeBuild(transform, space, 1, repeat);
+    const BuildRun single = TimeBuild(build, 1, repeat);
     const long rssSingle = PeakRssKiB();
     if (!parallel.ok || !single.ok) {
         std::printf("  build failed\n");
