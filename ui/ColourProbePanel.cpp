@@ -24,7 +24,8 @@
 #include "ui/ProbeVerdicts.h"
 #include "resources/StringIds.h"
 #include "ui/ViewerDlg.h"
-#include "ui_ViewerDlg.h"
+#include "ui/RowModel.h"
+#include "ui_ColourProbePanel.h"
 
 namespace quillon {
 
@@ -49,33 +50,33 @@ bool NameLess(const NamedColour& x, const NamedColour& y)
 
 void ColourProbePanel::Init()
 {
-    m_ui.format->clear();
-    m_ui.format->addItem(QStringLiteral("Lab"));
-    m_ui.format->addItem(QStringLiteral("LCH"));
-    m_ui.format->addItem(LoadText(ids::kFormatNcpProfile));
+    m_ui->format->clear();
+    m_ui->format->addItem(QStringLiteral("Lab"));
+    m_ui->format->addItem(QStringLiteral("LCH"));
+    m_ui->format->addItem(LoadText(ids::kFormatNcpProfile));
     m_controls.format = ProbeFormat::Lab;
 
-    m_ui.ncpProfile->clear();
-    m_ui.ncpProfile->addItem(LoadText(ids::kNoNcpProfile));
-    m_state.ncpList = m_env.buildNcpList(&m_window, m_env.services);
+    m_ui->ncpProfile->clear();
+    m_ui->ncpProfile->addItem(LoadText(ids::kNoNcpProfile));
+    m_state.ncpList = m_env.buildNcpList(window(), m_env.services);
     for (const ProfileRecord& record : m_state.ncpList) {
-        m_ui.ncpProfile->addItem(QString::fromStdString(FileNameOf(record)));
+        m_ui->ncpProfile->addItem(QString::fromStdString(FileNameOf(record)));
     }
     m_controls.ncpIndex = 0;
     // The combo reads the colour list through a model: a library is one reset, whatever
     // its size, and the popup lays out only the rows it shows.
-    m_colourModel = new NamedColourListModel(m_state.colours, m_ui.ncpColour);
-    m_ui.ncpColour->setModel(m_colourModel);
-    if (auto* list = qobject_cast<QListView*>(m_ui.ncpColour->view()))
+    m_colourModel = new NamedColourListModel(m_state.colours, m_ui->ncpColour);
+    m_ui->ncpColour->setModel(m_colourModel);
+    if (auto* list = qobject_cast<QListView*>(m_ui->ncpColour->view()))
         list->setUniformItemSizes(true);
     // A drop-down list of a few rows, as the platform's own combo, rather than a popup
     // placed over the combo: sizing that popup visits every row (0.45 s for 50,000).
-    m_ui.ncpColour->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
-    m_ui.ncpColour->setCurrentIndex(-1);
+    m_ui->ncpColour->setStyleSheet(QStringLiteral("QComboBox { combobox-popup: 0; }"));
+    m_ui->ncpColour->setCurrentIndex(-1);
     m_controls.colourIndex = -1;
 
-    m_verdictView = new ProbeVerdictView(m_ui.probeGroup);
-    m_ui.probeGrid->addWidget(m_verdictView, kVerdictGridRow, 0, 1, 2);
+    m_verdictView = new ProbeVerdictView(this);
+    m_ui->probeGrid->addWidget(m_verdictView, kVerdictGridRow, 0, 1, 2);
 }
 
 void ColourProbePanel::SetColourFillHook(std::function<void(std::size_t)> hook)
@@ -104,56 +105,59 @@ template <typename Body> void ColourProbePanel::Guarded(Body&& body)
     }
 }
 
-ColourProbePanel::ColourProbePanel(QWidget& window, Ui::ViewerDlg& ui, const ViewerEnvironment& env,
-                                   std::function<void()> redraw)
-    : m_window(window), m_ui(ui), m_env(env), m_redraw(std::move(redraw))
+ColourProbePanel::ColourProbePanel(const RowModel& rows, const ViewerEnvironment& env, QWidget* parent)
+    : QGroupBox(parent), m_env(env), m_ui(std::make_unique<Ui::ColourProbePanel>())
 {
+    m_ui->setupUi(this);
+    connect(&rows, &RowModel::listChanged, this, [this, &rows] { OnListChanged(rows.Solids()); });
 }
+
+ColourProbePanel::~ColourProbePanel() = default;
 
 void ColourProbePanel::Connect()
 {
-    QObject::connect(m_ui.format, &QComboBox::activated, &m_window, [this] { OnFormatChanged(); });
-    for (QLineEdit* edit : {m_ui.valueEdit1, m_ui.valueEdit2, m_ui.valueEdit3})
-        QObject::connect(edit, &QLineEdit::textEdited, &m_window, [this] { OnValueEdited(); });
-    QObject::connect(m_ui.showPoint, &QCheckBox::clicked, &m_window, [this] { OnShowPoint(); });
-    QObject::connect(m_ui.ncpProfile, &QComboBox::activated, &m_window, [this] { OnNcpProfileChosen(); });
-    QObject::connect(m_ui.ncpColour, &QComboBox::activated, &m_window, [this] { OnColourChosen(); });
+    connect(m_ui->format, &QComboBox::activated, this, [this] { OnFormatChanged(); });
+    for (QLineEdit* edit : {m_ui->valueEdit1, m_ui->valueEdit2, m_ui->valueEdit3})
+        connect(edit, &QLineEdit::textEdited, this, [this] { OnValueEdited(); });
+    connect(m_ui->showPoint, &QCheckBox::clicked, this, [this] { OnShowPoint(); });
+    connect(m_ui->ncpProfile, &QComboBox::activated, this, [this] { OnNcpProfileChosen(); });
+    connect(m_ui->ncpColour, &QComboBox::activated, this, [this] { OnColourChosen(); });
 }
 
 void ColourProbePanel::ReadControls()
 {
-    m_state.showPoint = m_ui.showPoint->isChecked() ? 1 : 0;
-    m_controls.format = static_cast<ProbeFormat>(m_ui.format->currentIndex());
-    m_controls.texts[0] = m_ui.valueEdit1->text();
-    m_controls.texts[1] = m_ui.valueEdit2->text();
-    m_controls.texts[2] = m_ui.valueEdit3->text();
-    m_controls.labels[0] = m_ui.valueLabel1->text();
-    m_controls.labels[1] = m_ui.valueLabel2->text();
-    m_controls.labels[2] = m_ui.valueLabel3->text();
-    m_controls.ncpIndex = m_ui.ncpProfile->currentIndex();
-    m_controls.colourIndex = m_ui.ncpColour->currentIndex();
+    m_state.showPoint = m_ui->showPoint->isChecked() ? 1 : 0;
+    m_controls.format = static_cast<ProbeFormat>(m_ui->format->currentIndex());
+    m_controls.texts[0] = m_ui->valueEdit1->text();
+    m_controls.texts[1] = m_ui->valueEdit2->text();
+    m_controls.texts[2] = m_ui->valueEdit3->text();
+    m_controls.labels[0] = m_ui->valueLabel1->text();
+    m_controls.labels[1] = m_ui->valueLabel2->text();
+    m_controls.labels[2] = m_ui->valueLabel3->text();
+    m_controls.ncpIndex = m_ui->ncpProfile->currentIndex();
+    m_controls.colourIndex = m_ui->ncpColour->currentIndex();
 }
 
 void ColourProbePanel::WriteControls()
 {
-    m_ui.showPoint->setChecked(m_state.showPoint != 0);
-    m_ui.format->setCurrentIndex(int(m_controls.format));
+    m_ui->showPoint->setChecked(m_state.showPoint != 0);
+    m_ui->format->setCurrentIndex(int(m_controls.format));
     // setText is not an edit: textEdited, which the value handler listens to, stays quiet.
-    m_ui.valueEdit1->setText(m_controls.texts[0]);
-    m_ui.valueEdit2->setText(m_controls.texts[1]);
-    m_ui.valueEdit3->setText(m_controls.texts[2]);
-    m_ui.valueLabel1->setText(m_controls.labels[0]);
-    m_ui.valueLabel2->setText(m_controls.labels[1]);
-    m_ui.valueLabel3->setText(m_controls.labels[2]);
-    m_ui.ncpProfile->setCurrentIndex(m_controls.ncpIndex);
-    m_ui.ncpColour->setCurrentIndex(m_controls.colourIndex);
+    m_ui->valueEdit1->setText(m_controls.texts[0]);
+    m_ui->valueEdit2->setText(m_controls.texts[1]);
+    m_ui->valueEdit3->setText(m_controls.texts[2]);
+    m_ui->valueLabel1->setText(m_controls.labels[0]);
+    m_ui->valueLabel2->setText(m_controls.labels[1]);
+    m_ui->valueLabel3->setText(m_controls.labels[2]);
+    m_ui->ncpProfile->setCurrentIndex(m_controls.ncpIndex);
+    m_ui->ncpColour->setCurrentIndex(m_controls.colourIndex);
 }
 
 void ColourProbePanel::ApplyFormatLayout()
 {
     ReadControls();
-    QLabel* labels[kValueFields] = {m_ui.valueLabel1, m_ui.valueLabel2, m_ui.valueLabel3};
-    QLineEdit* edits[kValueFields] = {m_ui.valueEdit1, m_ui.valueEdit2, m_ui.valueEdit3};
+    QLabel* labels[kValueFields] = {m_ui->valueLabel1, m_ui->valueLabel2, m_ui->valueLabel3};
+    QLineEdit* edits[kValueFields] = {m_ui->valueEdit1, m_ui->valueEdit2, m_ui->valueEdit3};
     const bool named = m_controls.format == ProbeFormat::NcpProfile;
     if (named) {
         for (int i = 0; i < kValueFields; ++i) {
@@ -176,10 +180,10 @@ void ColourProbePanel::ApplyFormatLayout()
             m_controls.texts[2] = FormatProbeValue(m_state.b);
         }
     }
-    m_ui.ncpProfileLabel->setVisible(named);
-    m_ui.ncpProfile->setVisible(named);
-    m_ui.ncpColourLabel->setVisible(named);
-    m_ui.ncpColour->setVisible(named);
+    m_ui->ncpProfileLabel->setVisible(named);
+    m_ui->ncpProfile->setVisible(named);
+    m_ui->ncpColourLabel->setVisible(named);
+    m_ui->ncpColour->setVisible(named);
     if (!named) {
         for (int i = 0; i < kValueFields; ++i) {
             labels[i]->show();
@@ -195,7 +199,7 @@ void ColourProbePanel::OnFormatChanged()
         ApplyFormatLayout();
         UpdateVerdicts(); // the library's counts show with the named-colour format only
         if (m_state.showPoint != 0)
-            m_redraw();
+            emit redrawNeeded();
     });
 }
 
@@ -203,7 +207,7 @@ void ColourProbePanel::OnValueEdited()
 {
     Guarded([this] {
         ReadControls();
-        m_ui.ncpColour->setCurrentIndex(-1); // no named colour is selected any more
+        m_ui->ncpColour->setCurrentIndex(-1); // no named colour is selected any more
         const double v0 = ParseProbeNumber(m_controls.texts[0]);
         const double v1 = ParseProbeNumber(m_controls.texts[1]);
         const double v2 = ParseProbeNumber(m_controls.texts[2]);
@@ -220,7 +224,7 @@ void ColourProbePanel::OnShowPoint()
 {
     Guarded([this] {
         ReadControls();
-        m_redraw();
+        emit redrawNeeded();
     });
 }
 
@@ -236,7 +240,7 @@ void ColourProbePanel::DropColourList()
         m_state.colours.clear();
         m_state.colours.shrink_to_fit();
     }
-    m_ui.ncpColour->setCurrentIndex(-1);
+    m_ui->ncpColour->setCurrentIndex(-1);
     m_namedLab.clear();
     m_namedLab.shrink_to_fit();
     m_namedCounts.clear();
@@ -277,7 +281,7 @@ void ColourProbePanel::ChooseNcpProfile()
         NamedColourListModel::Reset reset(*m_colourModel);
         m_state.colours = std::move(colours);
     }
-    m_ui.ncpColour->setCurrentIndex(-1);
+    m_ui->ncpColour->setCurrentIndex(-1);
     m_namedLab = std::move(lab);
     m_libraryRead = true;
     CountNamedInside();
@@ -351,7 +355,7 @@ void ColourProbePanel::SetProbeColour(float L, float a, float b)
     m_state.b = b;
     UpdateVerdicts();
     if (m_state.showPoint != 0)
-        m_redraw();
+        emit redrawNeeded();
 }
 
 } // namespace quillon

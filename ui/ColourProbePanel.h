@@ -1,35 +1,37 @@
 #pragma once
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <vector>
+
+#include <QGroupBox>
 
 #include "gamut/GamutSolid.h"
 #include "ui/ColourProbeState.h"
 
-class QWidget;
 namespace Ui {
-class ViewerDlg;
+class ColourProbePanel;
 }
 
 namespace quillon {
 
 struct ViewerEnvironment;
 class LoadedProfileSet;
+class RowModel;
 class NamedColourListModel;
 class ProbeVerdictView;
 
-// The main window's colour probe: its state, the values its controls show, and the
-// handlers of those controls, and under them, for each listed row, whether the probe
-// colour lies inside its shape (and how many colours of the chosen library do). The
-// window owns the form and the viewport; the panel asks for a redraw through `redraw`,
-// learns the listed shapes through OnListChanged and never knows the window's other parts.
-class ColourProbePanel {
+// The main window's colour probe ("probeGroup"): its state, the values its controls show,
+// and the handlers of those controls, and under them, for each listed row, whether the probe
+// colour lies inside its shape (and how many colours of the chosen library do). It follows
+// the rows' solids through the row model and asks for a redraw of the marker through
+// redrawNeeded; it never knows the window's other parts.
+class ColourProbePanel : public QGroupBox {
+    Q_OBJECT
 public:
-    ColourProbePanel(QWidget& window, Ui::ViewerDlg& ui, const ViewerEnvironment& env,
-                     std::function<void()> redraw);
-    ColourProbePanel(const ColourProbePanel&) = delete;
-    ColourProbePanel& operator=(const ColourProbePanel&) = delete;
+    ColourProbePanel(const RowModel& rows, const ViewerEnvironment& env, QWidget* parent = nullptr);
+    ~ColourProbePanel() override;
 
     // The format and named-colour combos; builds the named-colour list under its box.
     void Init();
@@ -50,6 +52,11 @@ public:
     // The listed rows changed: their solids, in row order (copies share the data).
     void OnListChanged(const std::vector<GamutSolid>& solids);
 
+signals:
+    // The marker moved, or was shown or hidden.
+    void redrawNeeded();
+
+public:
     // Tests: runs once a library's colours are read, before the combo shows them, with
     // their number; may throw std::bad_alloc to stand for memory running out there.
     static void SetColourFillHook(std::function<void(std::size_t)> hook);
@@ -75,10 +82,8 @@ private:
     // shows "Out of memory." instead of leaving the handler by an exception.
     template <typename Body> void Guarded(Body&& body);
 
-    QWidget& m_window;
-    Ui::ViewerDlg& m_ui;
     const ViewerEnvironment& m_env;
-    std::function<void()> m_redraw;
+    std::unique_ptr<Ui::ColourProbePanel> m_ui;
     ColourProbeState m_state;
     ProbeControlValues m_controls;
     NamedColourListModel* m_colourModel = nullptr; // owned by the colour combo

@@ -7,13 +7,12 @@
 #include <QLabel>
 #include <QScreen>
 #include <QTableWidget>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "gamut/GamutFigures.h"
 #include "resources/StringIds.h"
 #include "ui/FiguresText.h"
-#include "ui/ViewerDlg.h"
+#include "ui/RowModel.h"
 
 namespace quillon {
 
@@ -21,7 +20,6 @@ namespace {
 
 constexpr int kCellWidth = 54;  // "100.0" and "—" with room to spare in either language
 constexpr int kCellPadding = 6; // pixels above and below a line of text
-constexpr int kListedNameColumn = 1;
 
 QString RowNumber(int row)
 {
@@ -30,8 +28,7 @@ QString RowNumber(int row)
 
 } // namespace
 
-GamutFiguresPanel::GamutFiguresPanel(const CViewerDlg& window, QTreeWidget& list, QWidget* parent)
-    : QWidget(parent), m_window(window), m_list(list)
+GamutFiguresPanel::GamutFiguresPanel(const RowModel& rows, QWidget* parent) : QWidget(parent), m_rows(rows)
 {
     setObjectName(QStringLiteral("gamutFigures"));
     auto* layout = new QVBoxLayout(this);
@@ -71,47 +68,29 @@ GamutFiguresPanel::GamutFiguresPanel(const CViewerDlg& window, QTreeWidget& list
     placeLayout->addWidget(m_empty);
     placeLayout->addWidget(m_table, 0, Qt::AlignHCenter | Qt::AlignTop);
     placeLayout->addStretch(1);
-    m_table->setRowCount(CViewerDlg::kRows);
-    m_table->setColumnCount(CViewerDlg::kRows);
+    m_table->setRowCount(RowModel::kRows);
+    m_table->setColumnCount(RowModel::kRows);
     place->setFixedSize(m_table->sizeHint());
     layout->addWidget(place, 0, Qt::AlignHCenter);
     explanation->setFixedWidth(place->width());
     explanation->setMinimumHeight(explanation->heightForWidth(place->width())); // a fixed-size window asks no more
 
-
-    // The whole header, volume included, stays in view without scrolling sideways.
-    const int listWidth = m_list.header()->length() + 2 * m_list.frameWidth();
-    m_list.setMinimumWidth(std::max(m_list.minimumWidth(), listWidth));
-
-    connect(&window, &CViewerDlg::listChanged, this, &GamutFiguresPanel::Refresh);
+    connect(&rows, &RowModel::listChanged, this, &GamutFiguresPanel::Refresh);
     Refresh();
 }
 
 void GamutFiguresPanel::Refresh()
 {
-    const std::vector<GamutSolid>& solids = m_window.Solids();
+    const std::vector<GamutSolid>& solids = m_rows.Solids();
     m_figures = {};
-    if (static_cast<int>(solids.size()) == m_list.topLevelItemCount()) {
+    if (static_cast<int>(solids.size()) == m_rows.Count()) {
         try {
             m_figures = ComputeFigures(solids);
         } catch (const std::exception&) {
             m_figures = {}; // no figures rather than a handler that throws
         }
     }
-    ShowVolumes();
     ShowTable();
-}
-
-void GamutFiguresPanel::ShowVolumes()
-{
-    const QLocale locale = LocaleOf(CurrentLanguage());
-    const std::vector<GamutSolid>& solids = m_window.Solids();
-    for (int r = 0; r < m_list.topLevelItemCount(); ++r) {
-        QTreeWidgetItem* item = m_list.topLevelItem(r);
-        const bool known = static_cast<std::size_t>(r) < m_figures.count && solids[r].Valid();
-        item->setText(kVolumeColumn, known ? VolumeText(m_figures.volume[r], locale) : QString());
-        item->setTextAlignment(kVolumeColumn, Qt::AlignRight | Qt::AlignVCenter);
-    }
 }
 
 void GamutFiguresPanel::ShowTable()
@@ -129,7 +108,7 @@ void GamutFiguresPanel::ShowTable()
     }
 
     const QLocale locale = LocaleOf(CurrentLanguage());
-    const std::vector<GamutSolid>& solids = m_window.Solids();
+    const std::vector<GamutSolid>& solids = m_rows.Solids();
     const QString tip = LoadText(ids::kCoverageCellTip);
     QStringList numbers;
     for (int r = 0; r < n; ++r)
@@ -148,8 +127,10 @@ void GamutFiguresPanel::ShowTable()
             cell->setTextAlignment(Qt::AlignCenter);
             cell->setFlags(Qt::ItemIsEnabled);
             if (i != j && known) {
-                cell->setToolTip(tip.arg(text, m_list.topLevelItem(i)->text(kListedNameColumn),
-                                         m_list.topLevelItem(j)->text(kListedNameColumn)));
+                const auto name = [this](int row) {
+                    return m_rows.index(row, RowModel::ProfileColumn).data().toString();
+                };
+                cell->setToolTip(tip.arg(text, name(i), name(j)));
             }
             m_table->setItem(i, j, cell); // the table owns it from here
         }
@@ -157,7 +138,7 @@ void GamutFiguresPanel::ShowTable()
     m_table->updateGeometry();
 }
 
-GamutFiguresButton::GamutFiguresButton(CViewerDlg& window, QTreeWidget& list, QWidget* parent)
+GamutFiguresButton::GamutFiguresButton(const RowModel& rows, QWidget& window, QWidget* parent)
     : QPushButton(LoadText(ids::kCoverageButton), parent)
 {
     setObjectName(QStringLiteral("coverageButton"));
@@ -167,7 +148,7 @@ GamutFiguresButton::GamutFiguresButton(CViewerDlg& window, QTreeWidget& list, QW
     m_figuresWindow->setModal(false);
     auto* layout = new QVBoxLayout(m_figuresWindow);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new GamutFiguresPanel(window, list, m_figuresWindow));
+    layout->addWidget(new GamutFiguresPanel(rows, m_figuresWindow));
     layout->setSizeConstraint(QLayout::SetFixedSize);
     connect(this, &QPushButton::clicked, this, &GamutFiguresButton::OpenFigures);
 }

@@ -4,39 +4,33 @@
 #include <QWidget>
 
 #include "gamut/GamutFigures.h"
-#include "gamut/GamutSolid.h"
+#include "gamut/GamutFigures.h"
 
 class QLabel;
 class QTableWidget;
-class QTreeWidget;
 
 namespace quillon {
 
-class CViewerDlg;
+class RowModel;
 
-// The gamut figures of the listed rows: each row's volume in the view list's volume column,
-// and the coverage table (share of row i's volume inside row j's gamut) with its explanation.
-// Refreshed from the window's solids whenever the list changes, shown or not.
+// The coverage table of the listed rows (share of row i's volume inside row j's gamut) with
+// its explanation; each row's volume is the row model's volume column. Refreshed from the
+// rows' solids whenever the list changes, shown or not.
 class GamutFiguresPanel : public QWidget {
     Q_OBJECT
 public:
-    // The view list's column after its four profile columns.
-    static constexpr int kVolumeColumn = 4;
-
-    GamutFiguresPanel(const CViewerDlg& window, QTreeWidget& list, QWidget* parent = nullptr);
+    GamutFiguresPanel(const RowModel& rows, QWidget* parent = nullptr);
 
     // The figures of the listed rows; empty when none could be computed.
     const GamutFigures& Figures() const { return m_figures; }
 
-    // Volumes and table from the window's current solids, in the current language's style.
+    // The table from the rows' current solids, in the current language's style.
     void Refresh();
 
 private:
-    void ShowVolumes();
     void ShowTable();
 
-    const CViewerDlg& m_window;
-    QTreeWidget& m_list;
+    const RowModel& m_rows;
     QLabel* m_empty = nullptr;
     QTableWidget* m_table = nullptr;
     GamutFigures m_figures;
@@ -48,7 +42,8 @@ private:
 class GamutFiguresButton : public QPushButton {
     Q_OBJECT
 public:
-    GamutFiguresButton(CViewerDlg& window, QTreeWidget& list, QWidget* parent = nullptr);
+    // The table's window is a child of `window`.
+    GamutFiguresButton(const RowModel& rows, QWidget& window, QWidget* parent = nullptr);
 
     QDialog* FiguresWindow() const { return m_figuresWindow; }
 
@@ -56,7 +51,7 @@ public:
     void OpenFigures();
 
 private:
-    QDialog* m_figuresWindow = nullptr; // child of the main window
+    QDialog* m_figuresWindow = nullptr; // child of the window
     bool m_placed = false;
 };
 

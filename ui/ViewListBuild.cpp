@@ -18,9 +18,10 @@ GamutShapeBuild ViewListPanel::BuildGamutShape(LoadedProfileSet& set, int row, s
                                                const LoadedProfile& profile)
 {
     GamutShapeBuild build;
-    if (row < 0 || row >= kRows || shapeIndex < 0 || shapeIndex >= kRows)
+    ViewSlot* pending = m_rows.Pending();
+    if (row != m_rows.Count() || pending == nullptr || shapeIndex < 0 || shapeIndex >= kRows)
         return build;
-    ViewSlot& slot = m_slots[row];
+    ViewSlot& slot = *pending;
 
     // The cursor and the box come up once the Lab profile is loaded, and the arrow comes back
     // and the box goes before any message is shown.
@@ -29,7 +30,7 @@ GamutShapeBuild ViewListPanel::BuildGamutShape(LoadedProfileSet& set, int row, s
     ShapeBuildHooks hooks;
     hooks.begin = [&](int levels) {
         cursor.emplace();
-        box.emplace(&m_window);
+        box.emplace(window());
         const QString text = LoadText(ids::kBuildingShape);
         if (levels > 0) {
             box->SetRange(levels);

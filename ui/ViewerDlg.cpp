@@ -6,9 +6,11 @@
 #include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
-#include <QMimeData>
-#include <QUrl>
 #include <QKeyEvent>
+#include <QMimeData>
+#include <QPushButton>
+#include <QToolButton>
+#include <QUrl>
 #include <QVBoxLayout>
 
 #include "app/AboutDlg.h"
@@ -16,11 +18,14 @@
 #include "app/DialogTexts.h"
 #include "app/MessageBoxes.h"
 #include "app/Strings.h"
+#include "resources/StringIds.h"
 #include "ui/ColourProbePanel.h"
+#include "ui/DisplayParametersPanel.h"
 #include "ui/GamutFiguresPanel.h"
 #include "ui/ProfileChoice.h"
-#include "resources/StringIds.h"
+#include "ui/RowModel.h"
 #include "ui/ViewListPanel.h"
+#include "ui/ViewportRows.h"
 #include "view3d/C3DScrollView.h"
 #include "ui_ViewerDlg.h"
 
@@ -36,9 +41,7 @@ ViewerEnvironment ViewerEnvironment::Default()
 CViewerDlg::CViewerDlg(QWidget* parent) : CViewerDlg(ViewerEnvironment::Default(), parent) {}
 
 CViewerDlg::CViewerDlg(ViewerEnvironment environment, QWidget* parent)
-    : QDialog(parent), m_env(std::move(environment)), m_ui(std::make_unique<Ui::ViewerDlg>()),
-      m_list(std::make_unique<ViewListPanel>(*this, *m_ui, m_env, [this] { ReadControls(); })),
-      m_probe(std::make_unique<ColourProbePanel>(*this, *m_ui, m_env, [this] { RedrawViewport(); }))
+    : QDialog(parent), m_env(std::move(environment)), m_ui(std::make_unique<Ui::ViewerDlg>())
 {
     if (!m_env.chooseProfile)
         m_env.chooseProfile = RunAddProfileDialog;
@@ -56,7 +59,24 @@ CViewerDlg::~CViewerDlg()
 
 void CViewerDlg::InitDialog()
 {
+    // The panels first, in the order Tab visits them; the form adds the viewport's frame
+    // and the Top view button.
+    m_rows = new RowModel(m_env.services, m_env.buildThreads, this);
+    m_list = new ViewListPanel(*m_rows, m_env, this);
+    auto* aboutButton = new QToolButton(this);
+    aboutButton->setObjectName(QStringLiteral("aboutButton"));
+    aboutButton->setAutoRaise(true);
+    m_display = new DisplayParametersPanel(*m_rows, this);
+    m_probe = new ColourProbePanel(*m_rows, m_env, this);
     m_ui->setupUi(this);
+    m_ui->mainLayout->insertWidget(0, m_list);
+    m_list->AddCommand(aboutButton, Qt::AlignRight);
+    m_ui->rightColumn->insertWidget(0, m_display);
+    m_ui->rightColumn->insertWidget(2, m_probe);
+    // Top view comes between the display parameters and the probe.
+    if (auto* lastRowControl = m_display->findChild<QWidget*>(QStringLiteral("opacity%1").arg(kRows)))
+        QWidget::setTabOrder(lastRowControl, m_ui->topViewButton);
+
     ApplyDialogTexts(this);
     // A dialog without minimise or maximise box, but one that may be resized.
     setWindowFlags(Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
@@ -70,25 +90,25 @@ void CViewerDlg::InitDialog()
         m_aboutAction->setObjectName(QStringLiteral("aboutAction"));
         addAction(m_aboutAction);
         setContextMenuPolicy(Qt::ActionsContextMenu);
-        m_ui->aboutButton->setDefaultAction(m_aboutAction);
+        aboutButton->setDefaultAction(m_aboutAction);
         connect(m_aboutAction, &QAction::triggered, this, &CViewerDlg::OnAbout);
     } else {
-        m_ui->aboutButton->hide();
+        aboutButton->hide();
     }
 
-    m_list->Init();
-    EnableRows();
     setAcceptDrops(true);
     m_probe->Init();
-
-    WriteControls();
+    m_probe->WriteControls();
     m_probe->ApplyFormatLayout();
 
     CreateViewport();
-    ConnectHandlers();
+    connect(m_ui->topViewButton, &QPushButton::clicked, this, &CViewerDlg::OnTopView);
+    connect(m_rows, &RowModel::listChanged, this, &CViewerDlg::listChanged);
+    connect(m_probe, &ColourProbePanel::redrawNeeded, m_viewport, [this] { m_viewport->update(); });
+    m_probe->Connect();
     // Volumes in the view list; the coverage table opens from a button below the probe.
-    m_ui->rightColumn->insertWidget(m_ui->rightColumn->count() - 1,
-                                    new GamutFiguresButton(*this, *m_ui->viewList, this), 0, Qt::AlignHCenter);
+    m_ui->rightColumn->insertWidget(m_ui->rightColumn->count() - 1, new GamutFiguresButton(*m_rows, *this, this), 0,
+                                    Qt::AlignHCenter);
     SetBoxOwner(this);
 }
 
@@ -99,28 +119,8 @@ void CViewerDlg::CreateViewport()
     m_viewport = new C3DScrollView(m_ui->viewportFrame, &probe.showPoint, &probe.L, &probe.a, &probe.b);
     m_ui->viewportFrame->layout()->addWidget(m_viewport);
     m_list->SetViewport(m_viewport);
+    m_viewportRows = new ViewportRows(*m_rows, *m_viewport, this);
     m_viewport->update();
-}
-
-void CViewerDlg::ConnectHandlers()
-{
-    connect(m_ui->topViewButton, &QPushButton::clicked, this, &CViewerDlg::OnTopView);
-    connect(m_list.get(), &ViewListPanel::listChanged, this, &CViewerDlg::listChanged);
-    m_list->Connect();
-    m_probe->Connect();
-    connect(this, &CViewerDlg::listChanged, this, [this] { m_probe->OnListChanged(Solids()); });
-}
-
-void CViewerDlg::ReadControls()
-{
-    m_list->ReadControls();
-    m_probe->ReadControls();
-}
-
-void CViewerDlg::WriteControls()
-{
-    m_list->WriteControls();
-    m_probe->WriteControls();
 }
 
 void CViewerDlg::OnTopView()
@@ -195,39 +195,15 @@ void CViewerDlg::dropEvent(QDropEvent* event)
         this, [this, paths = std::move(paths)] { m_list->AddFiles(paths); }, Qt::QueuedConnection);
 }
 
-const ColourProbeState& CViewerDlg::Probe() const
-{
-    return m_probe->State();
-}
-
-// The probe's handlers are the panel's; these names stay for the window's callers.
-void CViewerDlg::OnFormatChanged() { m_probe->OnFormatChanged(); }
-void CViewerDlg::OnValueEdited() { m_probe->OnValueEdited(); }
-void CViewerDlg::OnShowPoint() { m_probe->OnShowPoint(); }
-void CViewerDlg::OnNcpProfileChosen() { m_probe->OnNcpProfileChosen(); }
-void CViewerDlg::OnColourChosen() { m_probe->OnColourChosen(); }
-
-// The view list's handlers and state are the panel's; these names stay for the window's callers.
-void CViewerDlg::OnAdd() { m_list->OnAdd(); }
-void CViewerDlg::OnRemove() { m_list->OnRemove(); }
-void CViewerDlg::EnableRows() { m_list->EnableRows(); }
-void CViewerDlg::OnVisibility(int row) { m_list->OnVisibility(row); }
-void CViewerDlg::OnColourMode(int row) { m_list->OnColourMode(row); }
-void CViewerDlg::OnOpacityReleased(int row) { m_list->OnOpacityReleased(row); }
-std::int16_t CViewerDlg::SlotCount() const { return m_list->SlotCount(); }
-const ViewSlot& CViewerDlg::Slot(int row) const { return m_list->Slot(row); }
-const std::vector<GamutSolid>& CViewerDlg::Solids() const { return m_list->Solids(); }
+std::int16_t CViewerDlg::SlotCount() const { return m_rows->Count(); }
+const ViewSlot& CViewerDlg::Slot(int row) const { return m_rows->Slot(row); }
+const std::vector<GamutSolid>& CViewerDlg::Solids() const { return m_rows->Solids(); }
+const ColourProbeState& CViewerDlg::Probe() const { return m_probe->State(); }
 
 GamutShapeBuild CViewerDlg::BuildGamutShape(LoadedProfileSet& set, int row, std::int16_t shapeIndex,
                                             const LoadedProfile& profile)
 {
     return m_list->BuildGamutShape(set, row, shapeIndex, profile);
-}
-
-void CViewerDlg::RedrawViewport()
-{
-    if (m_viewport != nullptr)
-        m_viewport->update();
 }
 
 } // namespace quillon

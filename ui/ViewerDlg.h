@@ -1,5 +1,4 @@
 #pragma once
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -10,11 +9,11 @@
 #include <QDialog>
 #include <QString>
 
+#include "gamut/GamutSolid.h"
 #include "profiles/ColourServices.h"
 #include "profiles/ProfileRecord.h"
 #include "ui/ColourProbeState.h"
-#include "gamut/GamutSolid.h"
-#include "gamut/ProfileShape.h"
+#include "ui/ViewListPanel.h"
 #include "view3d/ViewSlot.h"
 
 class QAction;
@@ -31,17 +30,11 @@ namespace quillon {
 
 class C3DScrollView;
 class ColourProbePanel;
+class DisplayParametersPanel;
 struct LoadedProfile;
 class LoadedProfileSet;
-class ViewListPanel;
-
-// What BuildGamutShape did: the shape pipeline's result, and whether the viewport then
-// compiled the shape it built.
-struct GamutShapeBuild {
-    ProfileShapeResult result = ProfileShapeResult::Ok;
-    bool compiled = false;
-    bool Built() const { return result == ProfileShapeResult::Ok && compiled; }
-};
+class RowModel;
+class ViewportRows;
 
 // What the main window takes from outside; tests replace parts of it.
 struct ViewerEnvironment {
@@ -63,8 +56,11 @@ struct ViewerEnvironment {
     static ViewerEnvironment Default();
 };
 
-// The main window (template 102): the view list of up to four profiles, the viewport, the
-// display parameters of each row and the colour probe.
+// The main window: the rows (RowModel) and the panels that show them, composed and wired by
+// signals: the view list (ViewListPanel), the display parameters of each row
+// (DisplayParametersPanel), the viewport (kept in step by ViewportRows), the colour probe
+// (ColourProbePanel) and the coverage table (GamutFiguresButton). It owns the Top view and
+// About commands and takes dropped .icc / .icm files for the view list.
 class CViewerDlg : public QDialog {
     Q_OBJECT
 public:
@@ -74,30 +70,15 @@ public:
     explicit CViewerDlg(ViewerEnvironment environment, QWidget* parent = nullptr);
     ~CViewerDlg() override;
 
-    // Handlers, also reachable for tests through the widgets themselves.
-    void OnAdd();
-    void OnRemove();
     void OnTopView();
     void OnAbout();
-    void EnableRows();
 
-    void OnVisibility(int row);
-    void OnColourMode(int row);
-    void OnOpacityReleased(int row);
-
-    void OnFormatChanged();
-    void OnValueEdited();
-    void OnShowPoint();
-    void OnNcpProfileChosen();
-    void OnColourChosen();
-
-    // Builds the shape of slot `row` with the device profile already in `set`, under the
-    // progress box and the wait cursor, both gone on return, and compiles it into the
-    // viewport's entry `shapeIndex`.
+    // The view list's build of a row's shape (ViewListPanel::BuildGamutShape).
     GamutShapeBuild BuildGamutShape(LoadedProfileSet& set, int row, std::int16_t shapeIndex,
                                     const LoadedProfile& profile);
 
     // State, for tests and the viewport.
+    const RowModel& Rows() const { return *m_rows; }
     std::int16_t SlotCount() const;
     const ViewSlot& Slot(int row) const;
     const ColourProbeState& Probe() const;
@@ -112,7 +93,6 @@ signals:
     void listChanged();
 
 public:
-
     void accept() override; // Enter does not close the window
     void reject() override; // Escape and the close box ask first
 
@@ -129,19 +109,15 @@ protected:
 private:
     void InitDialog();
     void CreateViewport();
-    void ConnectHandlers();
-
-    // Whole-window data exchange.
-    void ReadControls();
-    void WriteControls();
-
-    void RedrawViewport();
 
     ViewerEnvironment m_env;
     std::unique_ptr<Ui::ViewerDlg> m_ui;
-    C3DScrollView* m_viewport = nullptr; // child of the placeholder, owned through it
-    std::unique_ptr<ViewListPanel> m_list;
-    std::unique_ptr<ColourProbePanel> m_probe;
+    RowModel* m_rows = nullptr;                  // children of the window from here on
+    ViewListPanel* m_list = nullptr;
+    DisplayParametersPanel* m_display = nullptr;
+    ColourProbePanel* m_probe = nullptr;
+    C3DScrollView* m_viewport = nullptr;         // child of the placeholder
+    ViewportRows* m_viewportRows = nullptr;
     QAction* m_aboutAction = nullptr;
 };
 

@@ -26,13 +26,36 @@ GamutGrid EmptyGrid(int n)
     return grid;
 }
 
+// The middle of the angles in [from, to) that `binOf` puts in bin `target`, found by looking:
+// the seeds sit where the grid's own binning says, whatever formula fills a hole.
+template <typename BinOf> float MiddleOfBin(int target, float from, float to, BinOf binOf)
+{
+    constexpr int kSteps = 1 << 14;
+    float first = -1.0f, last = -1.0f;
+    for (int i = 0; i < kSteps; ++i) {
+        const float angle = from + (to - from) * float(i) / float(kSteps);
+        if (binOf(angle) != target)
+            continue;
+        if (first < 0.0f)
+            first = angle;
+        last = angle;
+    }
+    return 0.5f * (first + last);
+}
+
+// A stored elevation from its lift above straight down (0 ... 180).
+float ElevationOfLift(float lift) { return lift >= 90.0f ? lift - 90.0f : lift + 270.0f; }
+
 void Plant(GamutGrid& grid, const Seed& seed)
 {
     GamutCell& cell = grid.cells[seed.band][seed.sector];
     cell.radius = seed.radius;
-    cell.hue = (seed.sector + 0.5f) * grid.hueStep;
-    cell.elevation = seed.band < grid.gridSize / 2 ? (seed.band + 0.5f) * grid.elevationStep + 270.0f
-                                                    : (seed.band - grid.gridSize / 2 + 0.5f) * grid.elevationStep;
+    cell.hue = MiddleOfBin(seed.sector, 0.0f, 360.0f, [&grid](float hue) { return grid.SectorOf(hue); });
+    cell.elevation = ElevationOfLift(MiddleOfBin(seed.band, 0.0f, 180.0f, [&grid](float lift) {
+        return grid.BandOf(ElevationOfLift(lift));
+    }));
+    ASSERT_EQ(grid.BandOf(cell.elevation), seed.band);
+    ASSERT_EQ(grid.SectorOf(cell.hue), seed.sector);
     const LabColor lab = SphericalToLab(cell.radius, cell.hue, cell.elevation);
     cell.L = lab.L;
     cell.a = lab.a;

@@ -16,7 +16,6 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTemporaryDir>
-#include <QTreeWidget>
 #include <QUrl>
 
 #include "tests/ui/UiFixture.h"
@@ -86,14 +85,7 @@ protected:
 
     void ClickAdd() { QTest::mouseClick(Child<QPushButton>("addButton"), Qt::LeftButton); }
 
-    std::vector<std::string> Tooltips() const
-    {
-        auto* list = Child<QTreeWidget>("viewList");
-        std::vector<std::string> tips;
-        for (int i = 0; i < list->topLevelItemCount(); ++i)
-            tips.push_back(list->topLevelItem(i)->toolTip(1).toStdString());
-        return tips;
-    }
+    std::vector<std::string> Tooltips() const { return ListColumn(1, Qt::ToolTipRole); }
 
     QTemporaryDir m_drops;
 };

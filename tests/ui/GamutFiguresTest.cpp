@@ -5,17 +5,17 @@
 #include <QLabel>
 #include <QLocale>
 #include <QTableWidget>
-#include <QTreeWidget>
 
 #include "tests/ui/UiFixture.h"
 #include "ui/FiguresText.h"
 #include "ui/GamutFiguresPanel.h"
+#include "ui/RowModel.h"
 
 namespace quillon {
 namespace {
 
 using Names = std::vector<std::string>;
-constexpr int kVolume = GamutFiguresPanel::kVolumeColumn;
+constexpr int kVolume = RowModel::VolumeColumn;
 
 class GamutFiguresTest : public UiFixture {
 protected:
@@ -76,9 +76,8 @@ protected:
 TEST_F(GamutFiguresTest, EmptyListHasTheColumnAndNoTable)
 {
     Open();
-    auto* list = Child<QTreeWidget>("viewList");
-    ASSERT_EQ(list->columnCount(), 5);
-    EXPECT_EQ(list->headerItem()->text(kVolume), QStringLiteral("Volume (ΔE³)"));
+    ASSERT_EQ(ListColumns(), 5);
+    EXPECT_EQ(ListTitle(kVolume), QStringLiteral("Volume (ΔE³)"));
     auto* button = Child<QPushButton>("coverageButton");
     EXPECT_EQ(button->text(), QStringLiteral("Coverage..."));
     EXPECT_TRUE(button->isVisible());
@@ -157,8 +156,7 @@ TEST_F(GamutFiguresTest, FrenchFiguresUseFrenchNumbers)
 {
     SetCurrentLanguage(Language::French);
     Open();
-    auto* list = Child<QTreeWidget>("viewList");
-    EXPECT_EQ(list->headerItem()->text(kVolume), QStringLiteral("Volume (ΔE³)"));
+    EXPECT_EQ(ListTitle(kVolume), QStringLiteral("Volume (ΔE³)"));
     EXPECT_EQ(Child<QPushButton>("coverageButton")->text(), QStringLiteral("Couverture..."));
     QDialog* window = OpenFigures();
     EXPECT_EQ(window->windowTitle(), QStringLiteral("Couverture (%)"));

@@ -7,7 +7,8 @@
 #include <QFile>
 #include <QPushButton>
 #include <QTest>
-#include <QTreeWidget>
+#include <QItemSelectionModel>
+#include <QTreeView>
 
 namespace quillon {
 
@@ -121,10 +122,11 @@ void UiFixture::Add(const std::string& name, std::uint32_t profileClass, std::ui
 
 void UiFixture::SelectRows(const std::vector<int>& rows)
 {
-    auto* list = Child<QTreeWidget>("viewList");
+    auto* list = Child<QTreeView>("viewList");
     list->clearSelection();
     for (int row : rows)
-        list->topLevelItem(row)->setSelected(true);
+        list->selectionModel()->select(list->model()->index(row, 0),
+                                       QItemSelectionModel::Select | QItemSelectionModel::Rows);
 }
 
 void UiFixture::ClickRemove()
@@ -132,14 +134,21 @@ void UiFixture::ClickRemove()
     QTest::mouseClick(Child<QPushButton>("removeButton"), Qt::LeftButton);
 }
 
-std::vector<std::string> UiFixture::ListColumn(int column) const
+std::vector<std::string> UiFixture::ListColumn(int column, int role) const
 {
-    auto* list = Child<QTreeWidget>("viewList");
+    const QAbstractItemModel* rows = Child<QTreeView>("viewList")->model();
     std::vector<std::string> texts;
-    for (int i = 0; i < list->topLevelItemCount(); ++i)
-        texts.push_back(list->topLevelItem(i)->text(column).toStdString());
+    for (int i = 0; i < rows->rowCount(); ++i)
+        texts.push_back(rows->index(i, column).data(role).toString().toStdString());
     return texts;
 }
+
+QString UiFixture::ListTitle(int column) const
+{
+    return Child<QTreeView>("viewList")->model()->headerData(column, Qt::Horizontal).toString();
+}
+
+int UiFixture::ListColumns() const { return Child<QTreeView>("viewList")->model()->columnCount(); }
 
 void UiFixture::ClickCheckBox(QCheckBox* box)
 {

@@ -52,7 +52,10 @@ protected:
     void SelectRows(const std::vector<int>& rows);
     void ClickRemove();
 
-    std::vector<std::string> ListColumn(int column) const;
+    // What the view list shows: a column's texts in row order, a column's title, a cell's tooltip.
+    std::vector<std::string> ListColumn(int column, int role = Qt::DisplayRole) const;
+    QString ListTitle(int column) const;
+    int ListColumns() const;
 
     template <typename T> T* Child(const char* name) const
     {

@@ -1,4 +1,6 @@
 #include <filesystem>
+#include <set>
+#include <utility>
 
 #include <QAction>
 #include <QCheckBox>
@@ -9,7 +11,7 @@
 #include <QRadioButton>
 #include <QSlider>
 #include <QTest>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QTimer>
 
 #include "tests/ui/UiFixture.h"
@@ -17,6 +19,7 @@
 #include "ui/BuildGamutShapeProgressDlg.h"
 #include "resources/StringIds.h"
 #include "view3d/C3DScrollView.h"
+#include "view3d/ShapeMesh.h"
 
 namespace quillon {
 namespace {
@@ -43,10 +46,36 @@ struct Scenario {
     const char* title;
     std::vector<Action> actions;
     Names names;                     // column 1, in row order
-    std::vector<int> shapeIndices;   // per row
     Ids boxes;                       // every message box, in order
     bool missingGlp = false;
 };
+
+// What the viewport draws, as "Export shapes..." writes it: each shape's profile name and the
+// row whose solid colour its footprint has.
+using Drawn = std::multiset<std::pair<std::string, int>>;
+Drawn DrawnShapes(const C3DScrollView& view)
+{
+    Drawn drawn;
+    for (const GlbShape& shape : view.VisibleShapes()) {
+        const MeshColour footprint = shape.mesh->runs.back().colour;
+        int row = -1;
+        for (int r = 0; r < kShapeCount; ++r)
+            if (footprint.red == kRowColours[r].red && footprint.green == kRowColours[r].green &&
+                footprint.blue == kRowColours[r].blue)
+                row = r;
+        drawn.insert({shape.name, row});
+    }
+    return drawn;
+}
+
+// Every listed row's shape, in its own row's colour.
+Drawn ListedShapes(const Names& names)
+{
+    Drawn drawn;
+    for (std::size_t r = 0; r < names.size(); ++r)
+        drawn.insert({names[r], int(r)});
+    return drawn;
+}
 
 void PrintTo(const Scenario& s, std::ostream* os)
 {
@@ -79,43 +108,36 @@ TEST_P(AddRemoveTest, ListSlotsAndMessages)
         numbers.push_back(std::to_string(i + 1));
     EXPECT_EQ(ListColumn(0), numbers);
     ASSERT_EQ(dlg.SlotCount(), int(s.names.size()));
-    for (int r = 0; r < dlg.SlotCount(); ++r) {
+    for (int r = 0; r < dlg.SlotCount(); ++r)
         EXPECT_EQ(dlg.Slot(r).profile.fileName, s.names[r]);
-        EXPECT_EQ(dlg.Slot(r).shapeIndex, s.shapeIndices[r]) << "row " << r;
-    }
-    // Exactly the entries of listed rows are in use.
-    for (int k = 0; k < CViewerDlg::kRows; ++k) {
-        bool used = false;
-        for (int r = 0; r < dlg.SlotCount(); ++r)
-            used = used || dlg.Slot(r).shapeIndex == k;
-        EXPECT_EQ(dlg.Viewport()->Shape(k)->inUse != 0, used) << "entry " << k;
-    }
+    // Exactly the listed rows' shapes are drawn, each in its row's colour.
+    EXPECT_EQ(DrawnShapes(*dlg.Viewport()), ListedShapes(s.names));
     EXPECT_EQ(TakeBoxes(), s.boxes);
 }
 
 const Scenario kScenarios[] = {
-    {"AddThree", {AddRgb("a.icc"), AddRgb("b.icc"), AddRgb("c.icc")}, {"a.icc", "b.icc", "c.icc"}, {0, 1, 2}, {}},
-    {"RemoveFirstThenAddReusesEntryZero",
+    {"AddThree", {AddRgb("a.icc"), AddRgb("b.icc"), AddRgb("c.icc")}, {"a.icc", "b.icc", "c.icc"}, {}},
+    {"RemoveFirstThenAddDrawsTheThreeInTheirRows",
      {AddRgb("a.icc"), AddRgb("b.icc"), AddRgb("c.icc"), RemoveRows({0}), AddRgb("d.icc")},
-     {"b.icc", "c.icc", "d.icc"}, {1, 2, 0}, {ids::kConfirmRemove}},
+     {"b.icc", "c.icc", "d.icc"}, {ids::kConfirmRemove}},
     {"RemoveRowsOneAndThreeOfFour",
      {AddRgb("a.icc"), AddRgb("b.icc"), AddRgb("c.icc"), AddRgb("d.icc"), RemoveRows({0, 2})},
-     {"b.icc", "d.icc"}, {1, 3}, {ids::kConfirmRemove}},
-    {"RemoveAll", {AddRgb("a.icc"), AddRgb("b.icc"), RemoveRows({0, 1})}, {}, {}, {ids::kConfirmRemove}},
-    {"DuplicateInOtherCase", {AddRgb("a.icc"), AddRgb("A.ICC")}, {"a.icc"}, {0}, {ids::kAlreadyInList}},
+     {"b.icc", "d.icc"}, {ids::kConfirmRemove}},
+    {"RemoveAll", {AddRgb("a.icc"), AddRgb("b.icc"), RemoveRows({0, 1})}, {}, {ids::kConfirmRemove}},
+    {"DuplicateInOtherCase", {AddRgb("a.icc"), AddRgb("A.ICC")}, {"a.icc"}, {ids::kAlreadyInList}},
     {"SameNameOtherClassIsNoDuplicate",
-     {AddRgb("a.icc"), {Action::AddProfile, "a.icc", sig::Output, sig::Rgb}}, {"a.icc", "a.icc"}, {0, 1}, {}},
-    {"CancelChangesNothing", {AddRgb("a.icc"), {Action::Cancel, ""}}, {"a.icc"}, {0}, {}},
+     {AddRgb("a.icc"), {Action::AddProfile, "a.icc", sig::Output, sig::Rgb}}, {"a.icc", "a.icc"}, {}},
+    {"CancelChangesNothing", {AddRgb("a.icc"), {Action::Cancel, ""}}, {"a.icc"}, {}},
     {"FifthProfileRefused",
      {AddRgb("a.icc"), AddRgb("b.icc"), AddRgb("c.icc"), AddRgb("d.icc"), AddRgb("e.icc")},
-     {"a.icc", "b.icc", "c.icc", "d.icc"}, {0, 1, 2, 3}, {ids::kMaxProfilesReached}},
-    {"MissingFileCannotBeLoaded", {AddRgb("nothere.icc")}, {}, {}, {ids::kCannotLoadProfile}},
-    {"FailedBuildThenNextAddReusesRowAndEntry",
+     {"a.icc", "b.icc", "c.icc", "d.icc"}, {ids::kMaxProfilesReached}},
+    {"MissingFileCannotBeLoaded", {AddRgb("nothere.icc")}, {}, {ids::kCannotLoadProfile}},
+    {"FailedBuildThenNextAddFillsTheSameRow",
      {{Action::AddProfile, "grey_monitor.icc", sig::Display, sig::Gray}, AddRgb("a.icc")},
-     {"a.icc"}, {0}, {ids::kUnsupportedColourSpace, ids::kCannotBuildShape}},
-    {"MissingGlp", {AddRgb("a.icc")}, {}, {}, {ids::kCannotLoadGlp, ids::kCannotBuildShape}, true},
-    {"RemoveWithoutSelection", {AddRgb("a.icc"), RemoveRows({})}, {"a.icc"}, {0}, {ids::kSelectProfileFirst}},
-    {"RemoveAnsweredNo", {AddRgb("a.icc"), RemoveRows({0}, QMessageBox::No)}, {"a.icc"}, {0}, {ids::kConfirmRemove}},
+     {"a.icc"}, {ids::kUnsupportedColourSpace, ids::kCannotBuildShape}},
+    {"MissingGlp", {AddRgb("a.icc")}, {}, {ids::kCannotLoadGlp, ids::kCannotBuildShape}, true},
+    {"RemoveWithoutSelection", {AddRgb("a.icc"), RemoveRows({})}, {"a.icc"}, {ids::kSelectProfileFirst}},
+    {"RemoveAnsweredNo", {AddRgb("a.icc"), RemoveRows({0}, QMessageBox::No)}, {"a.icc"}, {ids::kConfirmRemove}},
 };
 
 INSTANTIATE_TEST_SUITE_P(Scenarios, AddRemoveTest, ::testing::ValuesIn(kScenarios),
@@ -159,13 +181,13 @@ TEST_F(ViewerDlgTest, ListShowsLabelsOfClassAndColourSpace)
     Add("cmyk_output.icc", sig::Output, sig::Cmyk);
     EXPECT_EQ(ListColumn(2), (Names{"Display", "Output"}));
     EXPECT_EQ(ListColumn(3), (Names{"RGB", "CMYK"}));
-    auto* list = Child<QTreeWidget>("viewList");
-    ASSERT_EQ(list->columnCount(), 5); // the four profile columns, then the volume (GamutFiguresTest)
+    auto* list = Child<QTreeView>("viewList");
+    ASSERT_EQ(ListColumns(), 5); // the four profile columns, then the volume (GamutFiguresTest)
     const int widths[] = {30, 562, 80, 90};
     const char* titles[] = {"#", "Profile", "Class", "Color Space"};
     for (int c = 0; c < 4; ++c) {
         EXPECT_EQ(list->columnWidth(c), widths[c]);
-        EXPECT_EQ(list->headerItem()->text(c).toStdString(), titles[c]);
+        EXPECT_EQ(ListTitle(c).toStdString(), titles[c]);
     }
     EXPECT_EQ(m_dialog->Slot(1).shape.gridSize, 24);
 }
@@ -178,7 +200,7 @@ TEST_F(ViewerDlgTest, FrenchTextsReachTheWindow)
     EXPECT_EQ(ListColumn(2), Names{"Sortie"});
     EXPECT_EQ(ListColumn(3), Names{"CMJN"});
     EXPECT_EQ(Child<QPushButton>("addButton")->text(), QStringLiteral("Ajouter"));
-    EXPECT_EQ(Child<QTreeWidget>("viewList")->headerItem()->text(3), QStringLiteral("Espace couleur"));
+    EXPECT_EQ(ListTitle(3), QStringLiteral("Espace couleur"));
     EXPECT_EQ(m_dialog->windowTitle(), QStringLiteral("Quillon"));
     ASSERT_NE(m_dialog->AboutAction(), nullptr);
     EXPECT_EQ(m_dialog->AboutAction()->text(), QStringLiteral("&À propos de Quillon..."));
@@ -303,8 +325,8 @@ TEST_F(ViewerDlgTest, RemovedRowsRewriteTheControlsOfTheRest)
     EXPECT_TRUE(Child<QRadioButton>("solidRadio2")->isChecked());
     EXPECT_FALSE(Child<QRadioButton>("naturalRadio2")->isChecked());
     EXPECT_EQ(Child<QSlider>("opacity2")->value(), opacity4);
-    EXPECT_EQ(m_dialog->Slot(1).shapeIndex, 3);
-    EXPECT_EQ(m_dialog->Viewport()->Shape(1)->visible, 0); // b keeps its hidden entry
+    // b, hidden, stays hidden in its new row; d is drawn in its new row's colour.
+    EXPECT_EQ(DrawnShapes(*m_dialog->Viewport()), (Drawn{{"d.icc", 1}}));
 }
 
 TEST_F(ViewerDlgTest, ProgressBoxAdvancesDuringTheBuildAndEndsFull)

@@ -1,0 +1,75 @@
+#include "ui/DisplayParametersPanel.h"
+
+#include <QGridLayout>
+#include <QLabel>
+
+#include "ui/DisplayRowControls.h"
+
+namespace quillon {
+namespace {
+
+constexpr int kMinimumWidth = 267;
+constexpr int kRowSpacing = 6;
+
+} // namespace
+
+DisplayParametersPanel::DisplayParametersPanel(RowModel& rows, QWidget* parent)
+    : QGroupBox(QStringLiteral("Display Parameters"), parent), m_rows(rows)
+{
+    setObjectName(QStringLiteral("displayGroup"));
+    setMinimumSize(kMinimumWidth, 0);
+    auto* grid = new QGridLayout(this);
+    grid->setObjectName(QStringLiteral("displayGrid"));
+    grid->setVerticalSpacing(kRowSpacing);
+    struct Caption {
+        const char* name;
+        const char* text;
+        int column, span;
+    };
+    for (const Caption& c : {Caption{"visibilityCaption", "Visibility", 0, 2}, Caption{"colourCaption", "Color", 2, 2},
+                             Caption{"opacityCaption", "Opacity", 4, 1}}) {
+        auto* label = new QLabel(QString::fromLatin1(c.text), this);
+        label->setObjectName(QString::fromLatin1(c.name));
+        grid->addWidget(label, 0, c.column, 1, c.span, Qt::AlignCenter);
+    }
+    for (int r = 0; r < RowModel::kRows; ++r) {
+        auto* controls = new DisplayRowControls(r, *grid, r + 1, *this);
+        m_controls[std::size_t(r)] = controls;
+        connect(controls, &DisplayRowControls::visibilityClicked, this,
+                [this, r](bool visible) { m_rows.SetVisible(r, visible); });
+        connect(controls, &DisplayRowControls::colourModeChosen, this,
+                [this, r](bool natural) { m_rows.SetNaturalColours(r, natural); });
+        connect(controls, &DisplayRowControls::opacityReleased, this,
+                [this, r](int percent) { m_rows.SetOpacity(r, percent); });
+    }
+
+    // A row being added shows its defaults before its shape is built, and keeps them (disabled)
+    // when the build fails.
+    connect(&rows, &RowModel::pendingPrepared, this, &DisplayParametersPanel::ShowRow);
+    connect(&rows, &RowModel::dataChanged, this, [this](const QModelIndex& topLeft, const QModelIndex& bottomRight) {
+        for (int row = topLeft.row(); row <= bottomRight.row(); ++row)
+            ShowRow(row);
+    });
+    connect(&rows, &RowModel::listChanged, this, [this] {
+        for (int row = 0; row < m_rows.Count(); ++row)
+            ShowRow(row);
+        EnableRows();
+    });
+    EnableRows();
+}
+
+DisplayParametersPanel::~DisplayParametersPanel() = default;
+
+void DisplayParametersPanel::ShowRow(int row)
+{
+    if (row >= 0 && row < RowModel::kRows)
+        m_controls[std::size_t(row)]->Show(m_rows.Slot(row));
+}
+
+void DisplayParametersPanel::EnableRows()
+{
+    for (int r = 0; r < RowModel::kRows; ++r)
+        m_controls[std::size_t(r)]->SetEnabled(r < m_rows.Count());
+}
+
+} // namespace quillon
