@@ -15,8 +15,8 @@ class AboutDlg;
 
 namespace quillon {
 
-// Dialog 100: the about box and start-up screen. One picture per language and, on request,
-// the language selector (combo 1059) over its top right corner. Callers set the two public
+// The about box and start-up screen. One picture per language and, on request, the language
+// selector over its top right corner. Callers set the two public
 // fields between construction and exec() and read languageIndex after it closes.
 class CAboutDlg : public QDialog {
     Q_OBJECT

@@ -28,11 +28,13 @@ struct GamutFigures {
     double Intersection(std::size_t i, std::size_t j) const { return intersection[i * count + j]; }
 };
 
-// threads 0 = hardware concurrency; any thread count gives the same figures.
+// threads 0 = hardware concurrency; any thread count gives the same figures. Throws
+// std::bad_alloc when memory runs out.
 GamutFigures ComputeFigures(std::span<const GamutSolid> solids, unsigned threads = 0);
 
 // One solid per shape (an empty one for a null shape), built on up to `threads` threads
-// (0 = hardware concurrency); the same solids whatever the thread count.
+// (0 = hardware concurrency); the same solids whatever the thread count. A solid that runs
+// out of memory is empty; the list itself throws std::bad_alloc when it cannot be had.
 std::vector<GamutSolid> MakeSolids(std::span<const GamutShape* const> shapes, unsigned threads = 0);
 
 } // namespace quillon

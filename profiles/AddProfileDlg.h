@@ -18,7 +18,7 @@ class AddProfileDlg;
 
 namespace quillon {
 
-// Template 129: the user picks one installed device profile. The list is built afresh each
+// The add-profile dialog: the user picks one installed device profile. The list is built afresh each
 // time the dialog is shown; OK hands back a copy of the chosen record.
 class CAddProfileDlg : public QDialog {
     Q_OBJECT

@@ -14,10 +14,10 @@ class BuildProfileListDlg;
 
 namespace quillon {
 
-// The box's text for building either list: string 1005 or 1011.
+// The box's text for building either list: ids::kBuildingDeviceList or ids::kBuildingNcpList.
 int BuildingListText(ProfileListKind kind);
 
-// Template 132: a small captionless box (text 1047) shown while a profile list is built.
+// A small captionless box with one line of text, shown while a profile list is built.
 class CBuildProfileListDlg : public QDialog {
     Q_OBJECT
 public:
@@ -33,7 +33,7 @@ private:
     std::unique_ptr<Ui::BuildProfileListDlg> m_ui;
 };
 
-// Builds the device or NCP list under the wait cursor with the box showing 1005 or 1011;
+// Builds the device or NCP list under the wait cursor with the box showing BuildingListText;
 // box and cursor are gone on return. Any failure gives an empty list, without a message.
 std::vector<ProfileRecord> BuildProfileList(const ProfileCatalogue& catalogue, ProfileListKind kind);
 

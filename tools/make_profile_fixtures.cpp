@@ -240,11 +240,11 @@ cmsHPROFILE NamedColourProfile(cmsColorSpaceSignature space, cmsUInt32Number dev
 
 // A named-colour library for the gamut tests: the first six colours lie well inside an
 // sRGB-like display gamut, the last four more than 10 dE*ab outside it.
-struct LabColour {
+struct ProbeColour {
     const char* name;
     double L, a, b;
 };
-const LabColour kProbeColours[] = {
+const ProbeColour kProbeColours[] = {
     {"Grey 50", 50, 0, 0},     {"Grey 20", 20, 0, 0},        {"Grey 90", 90, 0, 0},
     {"Muted red", 50, 20, 20}, {"Leaf", 60, -20, 30},        {"Slate", 40, 10, -30},
     {"Laser red", 50, 100, 0}, {"Deep blue", 50, 0, -120},   {"Pale cyan", 95, -90, 0},
@@ -260,11 +260,11 @@ cmsHPROFILE NamedLabProfile()
     cmsSetPCS(profile, cmsSigLabData);
     const auto count = cmsUInt32Number(sizeof kProbeColours / sizeof kProbeColours[0]);
     cmsNAMEDCOLORLIST* list = cmsAllocNamedColorList(nullptr, count, 3, "", "");
-    for (const LabColour& colour : kProbeColours) {
+    for (const ProbeColour& colour : kProbeColours) {
         // The element's encoding as the reader takes it.
-        using namespace quillon::labwords;
-        cmsUInt16Number pcs[3] = {ElementLightnessWord(colour.L), ElementOpponentWord(colour.a),
-                                  ElementOpponentWord(colour.b)};
+        namespace words = quillon::labwords;
+        cmsUInt16Number pcs[3] = {words::ElementLightnessWord(colour.L), words::ElementOpponentWord(colour.a),
+                                  words::ElementOpponentWord(colour.b)};
         cmsUInt16Number device[cmsMAXCHANNELS] = {};
         cmsAppendNamedColor(list, colour.name, pcs, device);
     }

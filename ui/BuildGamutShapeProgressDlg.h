@@ -9,8 +9,7 @@ class BuildGamutShapeProgressDlg;
 
 namespace quillon {
 
-// Template 133: a captionless box with a text (1046) and a bar (1045) shown while a gamut
-// shape is built. It cannot be closed by the user; its owner closes it.
+// A captionless box with a text and a progress bar, shown while a gamut shape is built. It cannot be closed by the user; its owner closes it.
 class CBuildGamutShapeProgressDlg : public QDialog {
     Q_OBJECT
 public:

@@ -9,7 +9,7 @@
 
 namespace quillon {
 
-// Probe formats, in the order of the Format combo (1020).
+// Probe formats, in the order of the Format combo.
 enum class ProbeFormat : int { Lab = 0, Lch = 1, NcpProfile = 2 };
 
 // The probe's state, held by the main window. The viewport reads showPoint and L, a, b at

@@ -12,7 +12,7 @@ namespace quillon {
 // The add-profile dialog run modally: the chosen record, or nothing on Cancel.
 std::optional<ProfileRecord> RunAddProfileDialog(QWidget* parent, const ColourServices& services);
 
-// The named-colour profile list, built under the list-building progress box (text 1011).
+// The named-colour profile list, built under the list-building progress box.
 std::vector<ProfileRecord> BuildNcpListUnderProgressBox(QWidget* parent, const ColourServices& services);
 
 } // namespace quillon

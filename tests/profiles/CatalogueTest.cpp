@@ -91,6 +91,22 @@ TEST(CatalogueCompare, FileNamesCompareOnThePartAfterTheLastSeparator)
     EXPECT_STREQ(BareFileName("c.icc"), "c.icc");
 }
 
+// One rule for the name a profile is shown, sorted and exported by: the part after the last
+// '/' or '\'.
+TEST(BareFileName, PartAfterTheLastSeparator)
+{
+    EXPECT_STREQ(BareFileName("sRGB.icc"), "sRGB.icc");
+    EXPECT_STREQ(BareFileName("C:\\color\\x.icm"), "x.icm");
+    EXPECT_STREQ(BareFileName("nested/Upper_Case.ICM"), "Upper_Case.ICM");
+    EXPECT_STREQ(BareFileName("a\\b.icc"), "b.icc");
+    EXPECT_STREQ(BareFileName("dir/a\\b.icc"), "b.icc");
+    EXPECT_STREQ(BareFileName("trailing/"), "");
+    EXPECT_STREQ(BareFileName(""), "");
+    // The sort compares the same parts: "a\\b.icc" sorts as "b.icc".
+    EXPECT_LT(CompareByFileName(Record("a\\b.icc"), Record("c.icc")), 0);
+    EXPECT_GT(CompareByFileName(Record("z\\y.icc"), Record("x.icc")), 0);
+}
+
 TEST(CatalogueFilter, DeviceAndNamedColourFilters)
 {
     struct Case {

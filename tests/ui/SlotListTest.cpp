@@ -131,14 +131,5 @@ TEST(RemoveSlotAt, LaterSlotsMoveUpWhole)
     EXPECT_EQ(count, 3);
 }
 
-TEST(BareFileName, PartAfterTheLastSeparator)
-{
-    EXPECT_STREQ(BareFileName("sRGB.icc"), "sRGB.icc");
-    EXPECT_STREQ(BareFileName("C:\\color\\x.icm"), "x.icm");
-    EXPECT_STREQ(BareFileName("nested/Upper_Case.ICM"), "Upper_Case.ICM");
-    EXPECT_STREQ(BareFileName("trailing/"), "");
-    EXPECT_STREQ(BareFileName(""), "");
-}
-
 } // namespace
 } // namespace quillon

@@ -174,6 +174,22 @@ TEST_F(ViewerDlgTest, AddWorksInANonUtf8ApplicationFolder)
     std::filesystem::remove_all(folder);
 }
 
+// A listed name holding a backslash is shown and exported by the same last part.
+TEST_F(ViewerDlgTest, ANameWithABackslashIsShownAndExportedByItsLastPart)
+{
+    const std::string name = "back\\slash.icc";
+    const std::filesystem::path copy = std::filesystem::path(ProfileFolder().toStdString()) / name;
+    std::filesystem::copy_file(QUILLON_FIXTURE_DIR "/rgb_display.icc", copy,
+                               std::filesystem::copy_options::overwrite_existing);
+    Open();
+    Add(name);
+    EXPECT_EQ(TakeBoxes(), Ids{});
+    EXPECT_EQ(ListColumn(1), Names{"slash.icc"});
+    EXPECT_EQ(DrawnShapes(*m_dialog->Viewport()), (Drawn{{"slash.icc", 0}}));
+    m_dialog.reset();
+    std::filesystem::remove(copy);
+}
+
 TEST_F(ViewerDlgTest, ListShowsLabelsOfClassAndColourSpace)
 {
     Open();
