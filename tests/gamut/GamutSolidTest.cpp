@@ -43,6 +43,60 @@ TEST(ShapeNet, ClosedAndConsistentlyWound)
     }
 }
 
+// A solid made from any closed surface: the net given as plain triangles is the same solid
+// as the shape's, and a triangle of weight k counts as k coinciding ones.
+TEST(GamutSolid, AnyClosedSurfaceAndWeightedTriangles)
+{
+    const GamutShape shape = SphereShape(24, 35.0, 6.0, -4.0);
+    ShapeNet net;
+    ASSERT_TRUE(MakeShapeNet(shape, net));
+    const TriangleSurface plain{net.vertices, net.triangles, {}};
+    TriangleSurface doubled = plain;
+    doubled.triangles.insert(doubled.triangles.end(), plain.triangles.begin(), plain.triangles.end());
+    TriangleSurface weighted = plain;
+    weighted.weights.assign(plain.triangles.size(), 2);
+    // Reversed throughout, the surface is taken as meant.
+    TriangleSurface inward = plain;
+    for (auto& t : inward.triangles)
+        std::swap(t[0], t[1]);
+
+    const GamutSolid fromShape(shape), fromPlain(plain), fromDoubled(doubled), fromWeighted(weighted),
+        fromInward(inward);
+    for (const GamutSolid* solid : {&fromPlain, &fromDoubled, &fromWeighted, &fromInward})
+        ASSERT_TRUE(solid->Valid());
+    EXPECT_EQ(fromPlain.Volume(), fromShape.Volume());
+    EXPECT_EQ(fromPlain.RayVolume(), fromShape.RayVolume());
+    // The same sums in another order: equal to rounding.
+    EXPECT_DOUBLE_EQ(fromInward.Volume(), fromShape.Volume());
+    EXPECT_DOUBLE_EQ(fromInward.RayVolume(), fromShape.RayVolume());
+    EXPECT_DOUBLE_EQ(fromWeighted.Volume(), fromDoubled.Volume());
+    EXPECT_DOUBLE_EQ(fromWeighted.Volume(), 2.0 * fromShape.Volume());
+    EXPECT_EQ(fromWeighted.RayVolume(), fromShape.RayVolume()); // inside is inside, whatever the count
+    EXPECT_EQ(IntersectionVolume(fromWeighted, fromShape), IntersectionVolume(fromShape, fromShape));
+    const Lab<double> colours[] = {{50, 0, 0}, {46, 6, 0}, {50, 60, 0}, {90, 0, 0}, {20, -20, 25}, {80, 10, 10}};
+    for (const Lab<double>& c : colours) {
+        const InsideResult expected = fromShape.Test(c);
+        for (const GamutSolid* solid : {&fromPlain, &fromDoubled, &fromWeighted, &fromInward}) {
+            const InsideResult got = solid->Test(c);
+            EXPECT_EQ(got.verdict, expected.verdict) << c.L << " " << c.a << " " << c.b;
+            EXPECT_NEAR(got.distance, expected.distance, 1e-9) << c.L << " " << c.a << " " << c.b;
+        }
+    }
+
+    // Surfaces that are no surface give an empty solid.
+    TriangleSurface outOfRange = plain;
+    outOfRange.triangles[5][1] = int(plain.vertices.size());
+    TriangleSurface negative = plain;
+    negative.triangles[0][0] = -1;
+    TriangleSurface notFinite = plain;
+    notFinite.vertices[7][2] = std::numeric_limits<double>::infinity();
+    TriangleSurface shortWeights = plain;
+    shortWeights.weights.assign(3, 1);
+    TriangleSurface empty;
+    for (const TriangleSurface* bad : {&outOfRange, &negative, &notFinite, &shortWeights, &empty})
+        EXPECT_FALSE(GamutSolid(*bad).Valid());
+}
+
 TEST(ShapeNet, RefusesBadGridSizesAndNonFinitePoints)
 {
     ShapeNet net;
