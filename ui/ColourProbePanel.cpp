@@ -23,7 +23,7 @@
 #include "ui/NamedColourListModel.h"
 #include "ui/ProbeVerdicts.h"
 #include "resources/StringIds.h"
-#include "ui/ViewerDlg.h"
+#include "ui/ViewerEnvironment.h"
 #include "ui/RowModel.h"
 #include "ui_ColourProbePanel.h"
 

@@ -13,7 +13,7 @@
 #include "resources/StringIds.h"
 #include "ui/SlotList.h"
 #include "ui/ViewListPanel.h"
-#include "ui/ViewerDlg.h"
+#include "ui/ViewerEnvironment.h"
 #include "view3d/C3DScrollView.h"
 #include "ui_ViewListPanel.h"
 

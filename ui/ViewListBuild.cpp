@@ -9,7 +9,7 @@
 #include "resources/StringIds.h"
 #include "ui/BuildGamutShapeProgressDlg.h"
 #include "ui/ViewListPanel.h"
-#include "ui/ViewerDlg.h"
+#include "ui/ViewerEnvironment.h"
 #include "view3d/C3DScrollView.h"
 
 namespace quillon {

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QTreeView>
 
-#include "ui/ViewerDlg.h"
+#include "ui/ViewerEnvironment.h"
 #include "ui_ViewListPanel.h"
 
 namespace quillon {

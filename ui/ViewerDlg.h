@@ -14,6 +14,7 @@
 #include "profiles/ProfileRecord.h"
 #include "ui/ColourProbeState.h"
 #include "ui/ViewListPanel.h"
+#include "ui/ViewerEnvironment.h"
 #include "view3d/ViewSlot.h"
 
 class QAction;
@@ -35,26 +36,6 @@ struct LoadedProfile;
 class LoadedProfileSet;
 class RowModel;
 class ViewportRows;
-
-// What the main window takes from outside; tests replace parts of it.
-struct ViewerEnvironment {
-    // Folder of GLP.icc, ending in '/'; bytes, as the file system names it.
-    std::string applicationFolder;
-    // Folders the catalogue lists and loads profiles from.
-    ColourServices services;
-    // Runs the add-profile dialog; the chosen record, or nothing when it was cancelled.
-    std::function<std::optional<ProfileRecord>(QWidget* parent, const ColourServices& services)>
-        chooseProfile;
-    // Builds the named-colour profile list under its progress box.
-    std::function<std::vector<ProfileRecord>(QWidget* parent, const ColourServices& services)>
-        buildNcpList;
-    // Worker threads of a gamut build; 0 = all cores.
-    unsigned buildThreads = 0;
-
-    // The application folder of the running application and the installed profiles; the
-    // window uses the real dialogs for any seam left empty.
-    static ViewerEnvironment Default();
-};
 
 // The main window: the rows (RowModel) and the panels that show them, composed and wired by
 // signals: the view list (ViewListPanel), the display parameters of each row
