@@ -52,11 +52,6 @@ public:
     // The listed rows changed: their solids, in row order (copies share the data).
     void OnListChanged(const std::vector<GamutSolid>& solids);
 
-signals:
-    // The marker moved, or was shown or hidden.
-    void redrawNeeded();
-
-public:
     // Tests: runs once a library's colours are read, before the combo shows them, with
     // their number; may throw std::bad_alloc to stand for memory running out there.
     static void SetColourFillHook(std::function<void(std::size_t)> hook);
@@ -64,6 +59,10 @@ public:
     // The viewport reads showPoint and L, a, b through references: the panel stays put.
     ColourProbeState& State() { return m_state; }
     const ColourProbeState& State() const { return m_state; }
+
+signals:
+    // The marker moved, or was shown or hidden.
+    void redrawNeeded();
 
 private:
     // The colours of the chosen named-colour profile into the state, sorted by name; the

@@ -1,17 +1,12 @@
 #pragma once
 #include <cstdint>
-#include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include <QDialog>
-#include <QString>
 
 #include "gamut/GamutSolid.h"
-#include "profiles/ColourServices.h"
-#include "profiles/ProfileRecord.h"
 #include "ui/ColourProbeState.h"
 #include "ui/ViewListPanel.h"
 #include "ui/ViewerEnvironment.h"
