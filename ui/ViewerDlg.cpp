@@ -230,4 +230,13 @@ void CViewerDlg::RedrawViewport()
         m_viewport->update();
 }
 
+void CViewerDlg::AddFilesWhenRunning(std::vector<std::string> paths)
+{
+    if (paths.empty())
+        return;
+    // Queued: the boxes the Adds may show need the window shown and its loop running.
+    QMetaObject::invokeMethod(
+        this, [this, paths = std::move(paths)] { m_list->AddFiles(paths); }, Qt::QueuedConnection);
+}
+
 } // namespace quillon

@@ -72,6 +72,10 @@ public:
     void OnAbout();
     void EnableRows();
 
+    // Profile files named from outside (the command line), full paths in file-system bytes:
+    // added as dropped files are, once the window runs its event loop.
+    void AddFilesWhenRunning(std::vector<std::string> paths);
+
     void OnVisibility(int row);
     void OnColourMode(int row);
     void OnOpacityReleased(int row);
