@@ -22,7 +22,7 @@ run: build
 test: build
 	cd $(BUILD) && xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" ctest --output-on-failure -j$(JOBS)
 
-# The Debian package: $(BUILD)/quillon_<version>_<arch>.deb (installs with apt install ./...).
+# The Debian package: $(BUILD)/quillon_<version>-<revision>_<arch>.deb (installs with apt install ./...).
 package: build
 	cd $(BUILD) && cpack -G DEB
 

@@ -1,11 +1,6 @@
-#include "app/ViewerApp.h"
-#include "ui/ViewerDlg.h"
+#include "ui/Program.h"
 
 int main(int argc, char** argv)
 {
-    quillon::CViewerApp app(argc, argv);
-    return app.Run([] {
-        quillon::CViewerDlg dlg;
-        dlg.exec();
-    });
+    return quillon::RunProgram(argc, argv);
 }

@@ -26,7 +26,10 @@ CViewerApp::SurfaceFormatSetup::SurfaceFormatSetup()
 CViewerApp::CViewerApp(int& argc, char** argv) : m_qt(argc, argv)
 {
     EnsureResources();
+    // The application name is the class part of the windows' WM_CLASS, which the desktop
+    // entry's StartupWMClass names; the desktop file name is the Wayland app id.
     QApplication::setApplicationName(QStringLiteral("Quillon"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("io.github.quillon.Quillon"));
     QApplication::setWindowIcon(QIcon(QStringLiteral(":/quillon/icon.png")));
     // Only modal dialogs run: closing one must not end the process before start-up is done.
     QApplication::setQuitOnLastWindowClosed(false);

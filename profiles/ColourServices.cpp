@@ -119,7 +119,6 @@ bool GetColorProfileHeader(const ProfileHandle& profile, std::uint8_t header[Col
 std::uint32_t GetCountColorProfileElements(const ProfileHandle& profile)
 {
     if (const auto* stored = profile.bytes()) {
-        std::uint32_t count = 0;
         return TagTable(stored->data(), stored->size()).Count();
     }
     if (profile.get()) {

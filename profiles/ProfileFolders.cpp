@@ -58,10 +58,15 @@ std::vector<fs::path> ProfileFolders::DefaultFolders()
     const std::string home = Environment("HOME");
     const std::string dataHome = Environment("XDG_DATA_HOME");
     // Relative XDG entries are invalid by the freedesktop rules and ignored.
+    fs::path userData;
     if (!dataHome.empty() && dataHome.front() == '/')
-        folders.push_back(fs::path(dataHome) / "icc");
+        userData = dataHome;
     else if (!home.empty())
-        folders.push_back(fs::path(home) / ".local/share/icc");
+        userData = fs::path(home) / ".local/share";
+    if (!userData.empty()) {
+        folders.push_back(userData / "icc");
+        folders.push_back(userData / "color/icc");
+    }
     if (!home.empty())
         folders.push_back(fs::path(home) / ".color/icc");
     std::string dataDirs = Environment("XDG_DATA_DIRS");
@@ -77,6 +82,8 @@ std::vector<fs::path> ProfileFolders::DefaultFolders()
             folders.push_back(fs::path(dir) / "color/icc");
         start = end + 1;
     }
+    // colord's store of the profiles it was given (system-wide, written by the daemon).
+    folders.push_back("/var/lib/color/icc");
     return folders;
 }
 

@@ -21,8 +21,12 @@ public:
     // Searched in order; an earlier folder hides the same listed name in a later one.
     explicit ProfileFolders(std::vector<std::filesystem::path> folders = DefaultFolders());
 
-    // $XDG_DATA_HOME/icc (~/.local/share/icc), ~/.color/icc, then <dir>/color/icc for each
-    // $XDG_DATA_DIRS entry (/usr/local/share:/usr/share).
+    // In this order, the user's folders before the system's:
+    //   $XDG_DATA_HOME/icc and $XDG_DATA_HOME/color/icc (XDG_DATA_HOME defaults to
+    //   ~/.local/share), ~/.color/icc,
+    //   <dir>/color/icc for each $XDG_DATA_DIRS entry (/usr/local/share:/usr/share),
+    //   /var/lib/color/icc (colord's store).
+    // So a user's copy hides an installed profile listed under the same name.
     static std::vector<std::filesystem::path> DefaultFolders();
 
     const std::vector<std::filesystem::path>& Folders() const { return m_folders; }

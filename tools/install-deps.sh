@@ -5,9 +5,10 @@ packages=(
   cmake g++ make pkg-config
   qt6-base-dev libqt6opengl6-dev libglu1-mesa-dev libgl1-mesa-dri
   liblcms2-dev libgtest-dev
-  xvfb xauth fonts-liberation xdotool x11-apps imagemagick
+  xvfb xauth fonts-liberation xdotool x11-apps x11-utils imagemagick
   libgs-common icc-profiles-free
   desktop-file-utils appstream
+  qt6-translations-l10n
 )
 missing=()
 for p in "${packages[@]}"; do

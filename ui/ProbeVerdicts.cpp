@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include <QGridLayout>
+#include <QLocale>
 #include <QLabel>
 
 #include "app/Strings.h"
@@ -15,8 +16,8 @@ QString VerdictText(const InsideResult& result)
     switch (result.verdict) {
     case Verdict::Inside: return LoadText(ids::kVerdictInside);
     case Verdict::Outside:
-        // Two decimals, as quillon-gamut prints them; asprintf ignores the locale.
-        return LoadText(ids::kVerdictOutsideBy).arg(QString::asprintf("%.2f", result.distance));
+        // Two decimals, as quillon-gamut prints them, in the language's style ("9.45" / "9,45").
+        return LoadText(ids::kVerdictOutsideBy).arg(LocaleOf(CurrentLanguage()).toString(result.distance, 'f', 2));
     case Verdict::NoVerdict: break;
     }
     return {};
@@ -24,7 +25,9 @@ QString VerdictText(const InsideResult& result)
 
 QString NamedCountText(const NamedCount& count)
 {
-    return LoadText(ids::kNamedInsideCount).arg(qulonglong(count.inside)).arg(qulonglong(count.total));
+    const QLocale locale = LocaleOf(CurrentLanguage());
+    return LoadText(ids::kNamedInsideCount)
+        .arg(locale.toString(qulonglong(count.inside)), locale.toString(qulonglong(count.total)));
 }
 
 ProbeVerdictView::ProbeVerdictView(QWidget* parent) : QWidget(parent)

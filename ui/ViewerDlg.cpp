@@ -206,4 +206,13 @@ GamutShapeBuild CViewerDlg::BuildGamutShape(LoadedProfileSet& set, int row, std:
     return m_list->BuildGamutShape(set, row, shapeIndex, profile);
 }
 
+void CViewerDlg::AddFilesWhenRunning(std::vector<std::string> paths)
+{
+    if (paths.empty())
+        return;
+    // Queued: the boxes the Adds may show need the window shown and its loop running.
+    QMetaObject::invokeMethod(
+        this, [this, paths = std::move(paths)] { m_list->AddFiles(paths); }, Qt::QueuedConnection);
+}
+
 } // namespace quillon

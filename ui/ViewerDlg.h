@@ -49,6 +49,10 @@ public:
     void OnTopView();
     void OnAbout();
 
+    // Profile files named from outside (the command line), full paths in file-system bytes:
+    // added as dropped files are, once the window runs its event loop.
+    void AddFilesWhenRunning(std::vector<std::string> paths);
+
     // The view list's build of a row's shape (ViewListPanel::BuildGamutShape).
     GamutShapeBuild BuildGamutShape(LoadedProfileSet& set, int row, std::int16_t shapeIndex,
                                     const LoadedProfile& profile);

@@ -57,12 +57,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         break;
     }
     case ParseStatus::Help:
+    case ParseStatus::Version:
     case ParseStatus::Usage: {
         if ((parsed.status == ParseStatus::Usage) == parsed.error.empty())
             std::abort();
         std::ostringstream out, err;
         const int status = Main(args, out, err);
-        const bool help = parsed.status == ParseStatus::Help;
+        const bool help = parsed.status != ParseStatus::Usage;
         if (status != (help ? kExitOk : kExitUsage) || (help ? out : err).str().empty() ||
             !(help ? err : out).str().empty())
             std::abort();

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <optional>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -93,39 +95,94 @@ TEST(ColourServicesEnumerate, SkipsMissingAndUnreadableFoldersAndDanglingLinks)
     EXPECT_FALSE(services.OpenProfile("dangling.icc"));
 }
 
+namespace {
+
+// Sets HOME and the two XDG variables for one scope (nullptr unsets) and puts them back after.
+class ScopedDataEnvironment {
+public:
+    ScopedDataEnvironment() : m_saved{Save("HOME"), Save("XDG_DATA_HOME"), Save("XDG_DATA_DIRS")} {}
+    ~ScopedDataEnvironment()
+    {
+        for (const auto& [name, value] : m_saved)
+            value ? ::setenv(name, value->c_str(), 1) : ::unsetenv(name);
+    }
+    static void Set(const char* name, const char* value)
+    {
+        value ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+
+private:
+    using Saved = std::pair<const char*, std::optional<std::string>>;
+    static Saved Save(const char* name)
+    {
+        const char* value = std::getenv(name);
+        return {name, value ? std::optional<std::string>(value) : std::nullopt};
+    }
+    std::vector<Saved> m_saved;
+};
+
+} // namespace
+
 TEST(ColourServicesEnumerate, DefaultFoldersFollowTheFreedesktopVariables)
 {
     struct Case {
+        const char* home;
         const char* dataHome;
         const char* dataDirs;
         std::vector<std::string> expected;
     };
     const Case cases[] = {
-        {nullptr, nullptr,
-         {"/home/q/.local/share/icc", "/home/q/.color/icc", "/usr/local/share/color/icc", "/usr/share/color/icc"}},
-        {"/data", "/a:/b/", {"/data/icc", "/home/q/.color/icc", "/a/color/icc", "/b/color/icc"}},
-        {"relative", "::/x:rel", {"/home/q/.local/share/icc", "/home/q/.color/icc", "/x/color/icc"}},
+        {"/home/q", nullptr, nullptr,
+         {"/home/q/.local/share/icc", "/home/q/.local/share/color/icc", "/home/q/.color/icc",
+          "/usr/local/share/color/icc", "/usr/share/color/icc", "/var/lib/color/icc"}},
+        {"/home/q", "/data", "/a:/b/",
+         {"/data/icc", "/data/color/icc", "/home/q/.color/icc", "/a/color/icc", "/b/color/icc",
+          "/var/lib/color/icc"}},
+        {"/home/q", "relative", "::/x:rel",
+         {"/home/q/.local/share/icc", "/home/q/.local/share/color/icc", "/home/q/.color/icc",
+          "/x/color/icc", "/var/lib/color/icc"}},
+        // Without HOME only an absolute XDG_DATA_HOME gives user folders; nothing relative.
+        {nullptr, nullptr, "/usr/share", {"/usr/share/color/icc", "/var/lib/color/icc"}},
+        {nullptr, "/data", "/usr/share",
+         {"/data/icc", "/data/color/icc", "/usr/share/color/icc", "/var/lib/color/icc"}},
     };
-    const std::string savedHome = std::getenv("HOME") ? std::getenv("HOME") : "";
-    const char* savedDataHome = std::getenv("XDG_DATA_HOME");
-    const char* savedDataDirs = std::getenv("XDG_DATA_DIRS");
-    const std::string keepDataHome = savedDataHome ? savedDataHome : "";
-    const std::string keepDataDirs = savedDataDirs ? savedDataDirs : "";
-    ::setenv("HOME", "/home/q", 1);
+    ScopedDataEnvironment environment;
     for (const auto& c : cases) {
-        c.dataHome ? ::setenv("XDG_DATA_HOME", c.dataHome, 1) : ::unsetenv("XDG_DATA_HOME");
-        c.dataDirs ? ::setenv("XDG_DATA_DIRS", c.dataDirs, 1) : ::unsetenv("XDG_DATA_DIRS");
+        ScopedDataEnvironment::Set("HOME", c.home);
+        ScopedDataEnvironment::Set("XDG_DATA_HOME", c.dataHome);
+        ScopedDataEnvironment::Set("XDG_DATA_DIRS", c.dataDirs);
         std::vector<std::string> got;
         for (const auto& folder : ColourServices::DefaultFolders())
             got.push_back(folder.lexically_normal().string());
         std::vector<std::string> expected;
         for (const auto& e : c.expected)
             expected.push_back(fs::path(e).lexically_normal().string());
-        EXPECT_EQ(got, expected);
+        EXPECT_EQ(got, expected) << (c.home ? c.home : "no HOME") << ' ' << (c.dataHome ? c.dataHome : "-");
     }
-    ::setenv("HOME", savedHome.c_str(), 1);
-    savedDataHome ? ::setenv("XDG_DATA_HOME", keepDataHome.c_str(), 1) : ::unsetenv("XDG_DATA_HOME");
-    savedDataDirs ? ::setenv("XDG_DATA_DIRS", keepDataDirs.c_str(), 1) : ::unsetenv("XDG_DATA_DIRS");
+}
+
+TEST(ColourServicesEnumerate, UserColourFolderIsListedAndHidesTheSystemCopy)
+{
+    // A profile in $XDG_DATA_HOME/color/icc is found by the default catalogue, and under a
+    // name shared with a system folder it is the user's file that opens.
+    TempFolder temp;
+    const fs::path user = temp.path / "data" / "color" / "icc";
+    const fs::path system = temp.path / "system" / "color" / "icc";
+    fs::create_directories(user);
+    fs::create_directories(system);
+    fs::copy_file(FixtureDir() / "rgb_printer.icc", user / "mine.icc");
+    fs::copy_file(FixtureDir() / "rgb_printer.icc", user / "shared.icc");
+    fs::copy_file(FixtureDir() / "cmyk_scanner.icc", system / "shared.icc");
+    ScopedDataEnvironment environment;
+    ScopedDataEnvironment::Set("HOME", temp.path.c_str());
+    ScopedDataEnvironment::Set("XDG_DATA_HOME", (temp.path / "data").c_str());
+    ScopedDataEnvironment::Set("XDG_DATA_DIRS", (temp.path / "system").c_str());
+    const ColourServices services;
+    std::vector<std::string> names;
+    ASSERT_TRUE(services.EnumerateProfiles(names));
+    EXPECT_TRUE(Contains(names, "mine.icc"));
+    EXPECT_EQ(std::count(names.begin(), names.end(), "shared.icc"), 1);
+    EXPECT_EQ(services.Resolve("shared.icc"), user / "shared.icc");
 }
 
 TEST(ColourServicesOpen, OpensProfilesAndRefusesEverythingElse)

@@ -53,6 +53,7 @@ TEST(GamutCommandArguments, Table)
         {{"--named=n.icc", "--", "-odd.icc"}, ParseStatus::Run, 1, 0, "n.icc"},
         {{"a.icc", "--help"}, ParseStatus::Help, 0, 0, ""},
         {{"-h"}, ParseStatus::Help, 0, 0, ""},
+        {{"a.icc", "--version", "--help"}, ParseStatus::Version, 0, 0, ""},
         {{}, ParseStatus::Usage, 0, 0, ""},
         {{"--lab", "50,0,0"}, ParseStatus::Usage, 0, 0, ""},
         {{"a.icc", "--lab"}, ParseStatus::Usage, 0, 0, ""},
@@ -130,6 +131,10 @@ TEST(GamutCommand, HelpAndUsage)
     EXPECT_NE(help.out.find("Usage: quillon-gamut"), std::string::npos);
     EXPECT_NE(help.out.find("coverage <i> <j> <percent>"), std::string::npos);
     EXPECT_TRUE(help.err.empty());
+    const Outcome version = RunTool({"--version"});
+    EXPECT_EQ(version.status, kExitOk);
+    EXPECT_EQ(version.out, "quillon-gamut " QUILLON_VERSION "\n");
+    EXPECT_TRUE(version.err.empty());
     const Outcome usage = RunTool({"--lab", "1,2"});
     EXPECT_EQ(usage.status, kExitUsage);
     EXPECT_TRUE(usage.out.empty());

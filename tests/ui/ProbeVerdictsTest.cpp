@@ -12,6 +12,7 @@
 #include <QTest>
 #include <lcms2.h>
 
+#include "app/Strings.h"
 #include "tests/ui/UiFixture.h"
 #include "ui/ColourProbePanel.h"
 #include "ui/NamedColourListModel.h"
@@ -37,10 +38,11 @@ TEST(ProbeVerdictText, InsideOutsideAndNoVerdictInBothLanguages)
         {Language::English, {Verdict::Inside, 0.0}, "inside"},
         {Language::English, {Verdict::Outside, 3.14159}, "outside by 3.14"},
         {Language::English, {Verdict::Outside, 0.004}, "outside by 0.00"},
-        {Language::English, {Verdict::Outside, 1234.5}, "outside by 1234.50"},
+        {Language::English, {Verdict::Outside, 1234.5}, "outside by 1,234.50"},
         {Language::English, {Verdict::NoVerdict, 0.0}, ""},
         {Language::French, {Verdict::Inside, 0.0}, "à l'intérieur"},
-        {Language::French, {Verdict::Outside, 12.345}, "à l'extérieur, écart de 12.35"},
+        // The language's decimal comma, as the coverage table writes its figures.
+        {Language::French, {Verdict::Outside, 12.345}, "à l'extérieur, écart de 12,35"},
         {Language::French, {Verdict::NoVerdict, 0.0}, ""},
     };
     for (const TextCase& c : cases) {
@@ -49,9 +51,14 @@ TEST(ProbeVerdictText, InsideOutsideAndNoVerdictInBothLanguages)
     }
     SetCurrentLanguage(Language::French);
     EXPECT_EQ(NamedCountText({131, 140, 0}), QString::fromUtf8("131 sur 140 à l'intérieur"));
+    // Thousands grouped as the volume column groups them, with the language's separator.
+    const QString frenchGroup = LocaleOf(Language::French).groupSeparator();
+    EXPECT_EQ(NamedCountText({1234, 10000, 0}),
+              "1" + frenchGroup + "234 sur 10" + frenchGroup + QString::fromUtf8("000 à l'intérieur"));
     SetCurrentLanguage(Language::English);
     EXPECT_EQ(NamedCountText({131, 140, 0}), QStringLiteral("131 of 140 inside"));
     EXPECT_EQ(NamedCountText({0, 0, 0}), QStringLiteral("0 of 0 inside"));
+    EXPECT_EQ(NamedCountText({1234, 10000, 0}), QStringLiteral("1,234 of 10,000 inside"));
 }
 
 TEST(NamedColourListModel, ShowsTheListAfterOneReset)
@@ -261,7 +268,7 @@ TEST_F(ProbeVerdictsTest, LargeLibraryOverTheCapAndOutOfMemory)
     EXPECT_EQ(Colours()->itemText(0), QStringLiteral("Colour 000000")); // sorted by name
     EXPECT_EQ(Colours()->itemText(int(kManyColours) - 1), QStringLiteral("Colour 049999"));
     EXPECT_EQ(Colours()->currentIndex(), -1);
-    EXPECT_EQ(Counts()[0], QStringLiteral("50000 of 50000 inside"));
+    EXPECT_EQ(Counts()[0], QStringLiteral("50,000 of 50,000 inside"));
     Choose(Colours(), 123);
     EXPECT_NEAR(m_dialog->Probe().L, 50.0, 0.01);
     EXPECT_TRUE(TakeBoxes().empty());

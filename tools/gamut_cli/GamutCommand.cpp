@@ -108,6 +108,10 @@ ParseResult ParseArguments(std::span<const std::string> args)
             result.status = ParseStatus::Help;
             return result;
         }
+        if (arg == "--version") {
+            result.status = ParseStatus::Version;
+            return result;
+        }
         std::string name = arg, value;
         bool hasValue = false;
         if (const std::size_t equals = arg.find('='); equals != std::string::npos) {
@@ -181,11 +185,17 @@ std::string HelpText()
            "  --lab L,a,b    a CIELAB colour to test, three finite numbers (repeatable)\n"
            "  --named FILE   a named-colour profile whose colours are counted\n"
            "  --help         this text\n"
+           "  --version      the version\n"
            "  --             end of options (for a profile whose name starts with -)\n"
            "\n"
            "A file that cannot be used is reported on standard error with the window's\n"
            "message; the other profiles are still reported and the exit status is 1.\n"
            "Exit status: 0 all reported, 1 a file could not be used, 2 bad arguments.\n";
+}
+
+std::string VersionText()
+{
+    return std::string(kProgram) + " " + QUILLON_VERSION + "\n";
 }
 
 int Run(const Options& options, std::ostream& out, std::ostream& err, unsigned threads)
@@ -264,6 +274,7 @@ int Main(std::span<const std::string> args, std::ostream& out, std::ostream& err
     const ParseResult parsed = ParseArguments(args);
     switch (parsed.status) {
     case ParseStatus::Help: out << HelpText(); return kExitOk;
+    case ParseStatus::Version: out << VersionText(); return kExitOk;
     case ParseStatus::Usage:
         err << kProgram << ": " << parsed.error << "\nTry 'quillon-gamut --help'.\n";
         return kExitUsage;

@@ -20,7 +20,7 @@ struct Options {
     std::string namedFile; // empty: no --named
 };
 
-enum class ParseStatus { Run, Help, Usage };
+enum class ParseStatus { Run, Help, Version, Usage };
 
 struct ParseResult {
     ParseStatus status = ParseStatus::Usage;
@@ -35,6 +35,7 @@ ParseResult ParseArguments(std::span<const std::string> args);
 bool ParseLab(const std::string& text, LabArgument& out);
 
 std::string HelpText();
+std::string VersionText(); // "quillon-gamut 1.0\n"
 
 // Exit statuses.
 constexpr int kExitOk = 0;
