@@ -185,7 +185,7 @@ int Run(const char* path, const Settings& s)
     const char* name = std::strrchr(path, '/') ? std::strrchr(path, '/') + 1 : path;
     std::printf("%-22s %d %8zu %8zu %9zu %8.1f %8.1f %7.4f %7.4f %-5s %2d/%-3zu %2d %s %9.1f %9.1f  %d/%d %d/%d\n", name,
                 all.channels, all.triangles.size(), all.vertices.size(), all.stats.evaluations, ms1, msAll, toSurface,
-                fromSurface, against, int(all.stats.facesKept), all.stats.faces, all.stats.deepest,
+                fromSurface, against, int(all.stats.patchesKept), all.stats.patches, all.stats.deepest,
                 all.stats.capped ? "capped" : Same(one, all) ? "same  " : "DIFFER", all.bytes() / 1e6,
                 all.stats.peakBytes / 1e6, missed, interior, leaked, corners);
     return Same(one, all) ? 0 : 1;

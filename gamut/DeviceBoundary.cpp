@@ -2,33 +2,34 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <span>
 #include <system_error>
 #include <thread>
+#include <vector>
 
 namespace quillon {
 namespace {
 
 constexpr int kMaxChannels = 6;
-// Device coordinates are integers over 2^kScaleBits. The long edge of a triangle of depth d
-// has its midpoint on multiples of 2^-(d/2 + 1), so every split of depth up to 40 stays on
-// this lattice, and six channels of 21 bits fit one 128-bit key.
-constexpr int kScaleBits = 20;
-constexpr std::uint32_t kOne = 1u << kScaleBits;
-constexpr int kDepthLimit = 2 * kScaleBits;
-// Triangles that can share one edge: two inside a face, one per 2-face along an edge of the
-// cube (n - 1 of them).
-constexpr int kMaxShare = kMaxChannels - 1;
+// A triangle of depth d (d bisections of a unit square's half) has a long edge of
+// sqrt(2) * 2^(-d / 2); 40 keeps the smallest far above double rounding.
+constexpr int kDepthLimit = 40;
+// Triangles that can share one edge: two inside a patch; one per 2-face along an edge of the
+// cube (n - 1); on a crease at the ink limit, the patches below and above it and the caps of
+// the n - 2 3-faces through it (n).
+constexpr int kMaxShare = 8;
 // An edge of a triangle: triangle index * 4 + edge number.
 using EdgeRef = std::uint32_t;
 constexpr std::size_t kMaxTriangles = std::size_t{1} << 29; // alive; slots stay below 2^30
 // Colours per evaluation job.
 constexpr std::size_t kBatch = 256;
 constexpr std::uint32_t kNone = 0xFFFFFFFFu;
-// A 3-face whose image encloses less than this share of its faces' summed absolute volume
-// terms is flat (or folded onto itself) and gives its faces no orientation.
+// A piece whose image encloses less than this share of its patches' summed absolute volume
+// terms is flat (or folded onto itself) and gives its patches no orientation.
 constexpr double kFlatShare = 1e-2;
 
 using Vec3 = std::array<double, 3>;
@@ -112,40 +113,25 @@ void RunJobs(std::size_t jobs, unsigned threads, const Job& job)
         thread.join();
 }
 
-struct VertexKey {
-    std::uint64_t lo = 0;
-    std::uint64_t hi = 0;
-    bool operator==(const VertexKey&) const = default;
+// A start vertex by the exact bits of its device coordinates: cube corners, points where the
+// ink limit crosses an edge of the cube (each computed as the limit minus a whole number, the
+// same way from every face through it) and the middles of start polygons.
+struct PointKey {
+    std::array<std::uint64_t, kMaxChannels> bits{};
+    bool operator==(const PointKey&) const = default;
 };
 
-struct VertexKeyHash {
-    std::size_t operator()(const VertexKey& k) const noexcept
+struct PointKeyHash {
+    std::size_t operator()(const PointKey& k) const noexcept
     {
-        std::uint64_t h = k.lo * 0x9E3779B97F4A7C15ull ^ (k.hi + 0x632BE59BD9B4E019ull + (k.lo >> 29));
-        h ^= h >> 32;
-        h *= 0xD6E8FEB86659FD93ull;
-        h ^= h >> 32;
-        return static_cast<std::size_t>(h);
+        std::uint64_t h = 0x632BE59BD9B4E019ull;
+        for (const std::uint64_t b : k.bits) {
+            h ^= b + 0x9E3779B97F4A7C15ull + (h << 6) + (h >> 2);
+            h *= 0xD6E8FEB86659FD93ull;
+        }
+        return static_cast<std::size_t>(h ^ (h >> 32));
     }
 };
-
-// 21 bits a channel (0 ... 2^20 inclusive).
-VertexKey MakeKey(const std::uint32_t* coords, int channels)
-{
-    VertexKey key;
-    for (int i = 0; i < channels; ++i) {
-        const int bit = 21 * i;
-        const std::uint64_t c = coords[i];
-        if (bit < 64) {
-            key.lo |= c << bit;
-            if (bit + 21 > 64)
-                key.hi |= c >> (64 - bit);
-        } else {
-            key.hi |= c << (bit - 64);
-        }
-    }
-    return key;
-}
 
 std::uint64_t EdgeKey(std::uint32_t a, std::uint32_t b)
 {
@@ -234,17 +220,18 @@ private:
     std::size_t m_mask = 0;
 };
 
-// One triangle of a face. Corners apex, left, right (v[0], v[1], v[2]) turn clockwise in the
-// face's (u, v) plane; edge k joins v[k] and v[k + 1], so edge 1, left-right, is the long
-// edge (the hypotenuse) a split halves. next[k] links the triangles on edge k into a ring:
-// two inside a face, one per kept face along an edge of the cube, itself when alone.
+// One triangle of a patch. Corners v[0], v[1], v[2] turn clockwise in the patch's plane (seen
+// against its normal, below); edge k joins v[k] and v[k + 1], and edge 1 is always the
+// longest, the one a split halves (the hypotenuse of the right triangles of a square).
+// next[k] links the triangles on edge k into a ring: two inside a patch, one per patch along
+// an edge of the cube or a crease, itself when alone.
 struct Triangle {
     std::array<std::uint32_t, 3> v{};
     std::array<EdgeRef, 3> next{};
     std::uint32_t probe = kNone; // vertex at the long edge's middle, once made
     float error = 0.0f;          // split test; valid once probe is evaluated
-    std::uint16_t face = 0;
-    std::uint8_t depth = 0;
+    std::uint16_t patch = 0;
+    std::uint8_t depth = 0; // bisections since the start polygon
     bool alive = true;
 };
 
@@ -255,29 +242,58 @@ struct Face {
     std::uint32_t ones = 0;
 };
 
+// A 3-face: channels free[0] < free[1] < free[2] free, the others fixed as in ones.
+struct Solid {
+    std::array<int, 3> free{};
+    std::uint32_t ones = 0;
+};
+
+// The pieces of the surface that carry one weight each. Without an ink limit every 2-face is
+// one Lower patch. With a limit, a 2-face through it is cut along its crease into the part
+// within the limit (Lower) and the part beyond it (Upper, whose colours are those of the
+// device values scaled back onto the limit); each 3-face through the limit gets a Cap, its
+// section at the limit, which closes both its part within the limit and its part beyond.
+// Those two parts are oriented apart: the part beyond folds back over the part within (both
+// are lighter than the heaviest colours at the cap), so one orientation for both would cancel
+// the colours they share.
+// The normal of a 2-face's patches is e_u x e_v; a cap's is (1, 1, 1) in its free channels.
+enum class PatchKind : std::uint8_t { Lower, Upper, Cap };
+
+struct Patch {
+    PatchKind kind = PatchKind::Lower;
+    std::uint32_t cube = 0; // the 2-face (Lower, Upper) or the 3-face (Cap)
+};
+
 class Builder {
 public:
     Builder(const DeviceLabEvaluator& evaluator, const BoundaryOptions& options)
-        : m_evaluator(evaluator), m_options(options), m_channels(evaluator.channels())
+        : m_evaluator(evaluator), m_options(options), m_channels(evaluator.channels()),
+          m_limit(options.inkLimit > 0.0 && options.inkLimit < evaluator.channels() ? options.inkLimit : 0.0)
     {
     }
 
     BoundaryResult Run(BoundaryModel& model);
 
 private:
-    // Faces and 3-faces of the cube.
-    void ListFaces();
+    // The cube's faces and the patches on them.
+    void ListCube();
     std::size_t FaceIndex(int u, int v, std::uint32_t ones) const;
+    std::uint32_t AddPatch(PatchKind kind, std::uint32_t cube);
+    void StartPatches();
+    // Start triangles of a convex polygon, its corners counter-clockwise about the patch's
+    // normal: the polygon itself when a triangle, else a fan about its middle.
+    void AddPolygon(std::uint32_t patch, const std::vector<std::uint32_t>& corners);
+    void AddStart(std::uint32_t patch, std::array<std::uint32_t, 3> clockwise);
+    void LinkStart();
 
     // Vertices.
     std::size_t VertexCount() const { return m_coords.size() / static_cast<std::size_t>(m_channels); }
-    std::uint32_t AddVertex(const std::uint32_t* coords);
+    std::uint32_t AddVertex(const double* coords);
     // The vertex at coords, made when missing; for the start, before the rings exist.
-    std::uint32_t VertexAt(const std::uint32_t* coords);
-    std::uint32_t Midpoint(std::uint32_t a, std::uint32_t b);
+    std::uint32_t VertexAt(const double* coords);
     // The vertex at the middle of t's long edge: a probe of a triangle on that edge, or new.
     std::uint32_t EdgeMiddle(std::uint32_t t);
-    void DeviceValue(const double* lattice, double* device) const;
+    void DeviceValue(const double* coords, double* device) const;
     // Evaluates the vertices made since the last call and the middles of the given
     // triangles (into centroidLab, 3 values each). False on a non-finite colour.
     bool Evaluate(std::span<const std::uint32_t> centroidsOf, std::vector<double>& centroidLab);
@@ -286,18 +302,22 @@ private:
         return {m_lab[3 * vertex], m_lab[3 * vertex + 1], m_lab[3 * vertex + 2]};
     }
 
-    // Uniform start: every face bisected minDepth times.
-    void StartFaces(std::vector<std::vector<Triangle>>& perFace);
-    // Orientation of each 3-face and the weight of each face.
-    void Orient(const std::vector<std::vector<Triangle>>& perFace);
-    // The kept faces' start triangles, with their edge rings.
-    void StartMesh(const std::vector<std::vector<Triangle>>& perFace);
-
-    // The conforming mesh of the kept faces.
+    // The mesh.
     EdgeRef& Next(EdgeRef r) { return m_triangles[r >> 2].next[r & 3]; }
+    double Length2(std::uint32_t a, std::uint32_t b) const;
+    // Turns the corners round (keeping the orientation) so that edge 1 is the longest; ties
+    // go by the vertex numbers, so every triangle on an edge ranks it the same.
+    void PutLongestEdgeFirst(Triangle& t) const;
+    double LongEdge2(const Triangle& t) const { return Length2(t.v[1], t.v[2]); }
     std::uint32_t NewTriangle(const Triangle& triangle);
     void Replace(EdgeRef old, EdgeRef with);
+    void Unlink(EdgeRef r);
     void Split(std::uint32_t t);
+    // Splits every triangle whose long edge exceeds the start size.
+    void RefineToStart();
+    // Orientation of each piece and the weight of each patch; drops the patches whose
+    // weights cancel.
+    void Orient();
     // Probes and split tests for the triangles made since the last call. False on a
     // non-finite colour.
     bool Test();
@@ -308,40 +328,54 @@ private:
     const DeviceLabEvaluator& m_evaluator;
     const BoundaryOptions& m_options;
     const int m_channels;
+    const double m_limit; // 0: none
 
     std::vector<Face> m_faces;
-    std::vector<int> m_weight;       // per face
-    std::vector<bool> m_inFlatSolid; // per face: lies in a skipped 3-face
-    std::size_t m_solids = 0;
-    std::size_t m_solidsSkipped = 0;
+    std::vector<Solid> m_solids;
+    std::vector<Patch> m_patches;
+    std::vector<std::uint32_t> m_lowerOf, m_upperOf; // per 2-face, kNone when absent
+    std::vector<std::uint32_t> m_capOf;              // per 3-face
+    std::vector<int> m_weight;                       // per patch
+    std::vector<bool> m_inFlatPiece;                 // per patch: bounds a skipped piece
+    std::size_t m_pieces = 0;
+    std::size_t m_piecesSkipped = 0;
 
-    std::vector<std::uint32_t> m_coords; // m_channels per vertex
-    std::vector<double> m_lab;           // 3 per evaluated vertex
-    std::size_t m_evaluated = 0;         // vertices with a Lab colour
-    FlatTable<VertexKey, char, VertexKeyHash> m_vertexIndex; // the start's vertices, in order
+    std::vector<double> m_coords; // m_channels device values per vertex, before the ink limit
+    std::vector<double> m_lab;    // 3 per evaluated vertex
+    std::size_t m_evaluated = 0;  // vertices with a Lab colour
+    FlatTable<PointKey, char, PointKeyHash> m_startVertices; // in vertex order
     std::size_t m_evaluations = 0;
 
     std::vector<Triangle> m_triangles;
     std::size_t m_alive = 0;
+    double m_startLength2 = 0; // squared long edge above which the start splits a triangle
+    double m_leastLength2 = 0; // squared long edge of the deepest triangles, never split
     std::vector<std::uint32_t> m_created;    // made since the last test
     std::vector<std::uint32_t> m_dead;       // split in this pass
     std::vector<std::uint32_t> m_free;       // split in earlier passes: slots to reuse
-    std::vector<std::uint32_t> m_candidates; // tested, over the tolerance, not at maxDepth
+    std::vector<std::uint32_t> m_candidates; // tested, over the tolerance, splittable
 };
 
-void Builder::ListFaces()
+void Builder::ListCube()
 {
-    const int others = m_channels - 2;
-    for (int u = 0; u < m_channels; ++u)
-        for (int v = u + 1; v < m_channels; ++v)
-            for (std::uint32_t mask = 0; mask < (1u << others); ++mask) {
-                Face face{u, v, 0};
-                int bit = 0;
-                for (int c = 0; c < m_channels; ++c)
-                    if (c != u && c != v)
-                        face.ones |= ((mask >> bit++) & 1u) << c;
-                m_faces.push_back(face);
-            }
+    const int n = m_channels;
+    auto onesOf = [n](std::uint32_t mask, std::uint32_t freeMask) {
+        std::uint32_t ones = 0;
+        int bit = 0;
+        for (int c = 0; c < n; ++c)
+            if (!((freeMask >> c) & 1u))
+                ones |= ((mask >> bit++) & 1u) << c;
+        return ones;
+    };
+    for (int u = 0; u < n; ++u)
+        for (int v = u + 1; v < n; ++v)
+            for (std::uint32_t mask = 0; mask < (1u << (n - 2)); ++mask)
+                m_faces.push_back({u, v, onesOf(mask, (1u << u) | (1u << v))});
+    for (int a = 0; a < n; ++a)
+        for (int b = a + 1; b < n; ++b)
+            for (int c = b + 1; c < n; ++c)
+                for (std::uint32_t mask = 0; mask < (1u << (n - 3)); ++mask)
+                    m_solids.push_back({{a, b, c}, onesOf(mask, (1u << a) | (1u << b) | (1u << c))});
 }
 
 std::size_t Builder::FaceIndex(int u, int v, std::uint32_t ones) const
@@ -360,26 +394,27 @@ std::size_t Builder::FaceIndex(int u, int v, std::uint32_t ones) const
     return 0;
 }
 
-std::uint32_t Builder::AddVertex(const std::uint32_t* coords)
+std::uint32_t Builder::AddPatch(PatchKind kind, std::uint32_t cube)
+{
+    m_patches.push_back({kind, cube});
+    return static_cast<std::uint32_t>(m_patches.size() - 1);
+}
+
+std::uint32_t Builder::AddVertex(const double* coords)
 {
     m_coords.insert(m_coords.end(), coords, coords + m_channels);
     return static_cast<std::uint32_t>(VertexCount() - 1);
 }
 
-std::uint32_t Builder::VertexAt(const std::uint32_t* coords)
+std::uint32_t Builder::VertexAt(const double* coords)
 {
-    const auto [index, added] = m_vertexIndex.Insert(MakeKey(coords, m_channels), 0);
+    PointKey key;
+    for (int c = 0; c < m_channels; ++c)
+        std::memcpy(&key.bits[c], &coords[c], sizeof(double));
+    const auto [index, added] = m_startVertices.Insert(key, 0);
     if (added)
         AddVertex(coords);
     return static_cast<std::uint32_t>(index);
-}
-
-std::uint32_t Builder::Midpoint(std::uint32_t a, std::uint32_t b)
-{
-    std::uint32_t mid[kMaxChannels];
-    for (int c = 0; c < m_channels; ++c)
-        mid[c] = (m_coords[a * m_channels + c] + m_coords[b * m_channels + c]) / 2;
-    return VertexAt(mid);
 }
 
 // In a conforming mesh the middle of an edge is no vertex yet, and only the triangles on the
@@ -394,22 +429,19 @@ std::uint32_t Builder::EdgeMiddle(std::uint32_t t)
         r = Next(r);
     } while (r != self);
     const Triangle& triangle = m_triangles[t];
-    std::uint32_t mid[kMaxChannels];
+    double mid[kMaxChannels];
     for (int c = 0; c < m_channels; ++c)
         mid[c] = (m_coords[triangle.v[1] * m_channels + c] + m_coords[triangle.v[2] * m_channels + c]) / 2;
     return AddVertex(mid);
 }
 
-// lattice: coordinates in units of 2^-20 (a centroid's need not be whole).
-void Builder::DeviceValue(const double* lattice, double* device) const
+void Builder::DeviceValue(const double* coords, double* device) const
 {
     double sum = 0.0;
-    for (int c = 0; c < m_channels; ++c) {
-        device[c] = lattice[c] * (1.0 / kOne);
-        sum += device[c];
-    }
-    if (m_options.inkLimit > 0.0 && sum > m_options.inkLimit) {
-        const double scale = m_options.inkLimit / sum;
+    for (int c = 0; c < m_channels; ++c)
+        sum += device[c] = coords[c];
+    if (m_limit > 0.0 && sum > m_limit) {
+        const double scale = m_limit / sum;
         for (int c = 0; c < m_channels; ++c)
             device[c] *= scale;
     }
@@ -424,16 +456,16 @@ bool Builder::Evaluate(std::span<const std::uint32_t> centroidsOf, std::vector<d
     centroidLab.resize(3 * centroidsOf.size());
     // Colour i: a pending vertex, then the centroids; its L*, a*, b* go straight to their place.
     auto device = [&](std::size_t i, double* out) {
-        double lattice[kMaxChannels];
+        double coords[kMaxChannels];
         if (i < vertices) {
             for (std::size_t c = 0; c < n; ++c)
-                lattice[c] = m_coords[(m_evaluated + i) * n + c];
+                coords[c] = m_coords[(m_evaluated + i) * n + c];
         } else {
             const Triangle& t = m_triangles[centroidsOf[i - vertices]];
             for (std::size_t c = 0; c < n; ++c)
-                lattice[c] = (double(m_coords[t.v[0] * n + c]) + m_coords[t.v[1] * n + c] + m_coords[t.v[2] * n + c]) / 3.0;
+                coords[c] = (m_coords[t.v[0] * n + c] + m_coords[t.v[1] * n + c] + m_coords[t.v[2] * n + c]) / 3.0;
         }
-        DeviceValue(lattice, out);
+        DeviceValue(coords, out);
     };
     auto lab = [&](std::size_t i) {
         return i < vertices ? &m_lab[3 * (m_evaluated + i)] : &centroidLab[3 * (i - vertices)];
@@ -460,134 +492,165 @@ bool Builder::Evaluate(std::span<const std::uint32_t> centroidsOf, std::vector<d
     return finite;
 }
 
-void Builder::StartFaces(std::vector<std::vector<Triangle>>& perFace)
+double Builder::Length2(std::uint32_t a, std::uint32_t b) const
 {
-    perFace.resize(m_faces.size());
-    std::vector<Triangle> stack;
+    double sum = 0.0;
+    for (int c = 0; c < m_channels; ++c) {
+        const double d = m_coords[a * m_channels + c] - m_coords[b * m_channels + c];
+        sum += d * d;
+    }
+    return sum;
+}
+
+void Builder::PutLongestEdgeFirst(Triangle& t) const
+{
+    auto rank = [&](int k) {
+        return std::pair(Length2(t.v[k], t.v[(k + 1) % 3]), EdgeKey(t.v[k], t.v[(k + 1) % 3]));
+    };
+    const auto e0 = rank(0), e1 = rank(1), e2 = rank(2);
+    if (e0 > e1 && e0 > e2)
+        t.v = {t.v[2], t.v[0], t.v[1]};
+    else if (e2 > e1)
+        t.v = {t.v[1], t.v[2], t.v[0]};
+}
+
+void Builder::AddStart(std::uint32_t patch, std::array<std::uint32_t, 3> clockwise)
+{
+    Triangle t;
+    t.patch = static_cast<std::uint16_t>(patch);
+    t.v = clockwise;
+    PutLongestEdgeFirst(t);
+    NewTriangle(t);
+}
+
+void Builder::AddPolygon(std::uint32_t patch, const std::vector<std::uint32_t>& corners)
+{
+    const std::size_t k = corners.size();
+    if (k == 3) {
+        AddStart(patch, {corners[0], corners[2], corners[1]});
+        return;
+    }
+    double middle[kMaxChannels] = {};
+    for (const std::uint32_t corner : corners)
+        for (int c = 0; c < m_channels; ++c)
+            middle[c] += m_coords[corner * m_channels + c] / double(k);
+    const std::uint32_t centre = VertexAt(middle);
+    for (std::size_t i = 0; i < k; ++i)
+        AddStart(patch, {centre, corners[(i + 1) % k], corners[i]});
+}
+
+void Builder::StartPatches()
+{
+    const int n = m_channels;
+    m_lowerOf.assign(m_faces.size(), kNone);
+    m_upperOf.assign(m_faces.size(), kNone);
+    m_capOf.assign(m_solids.size(), kNone);
     for (std::size_t f = 0; f < m_faces.size(); ++f) {
         const Face& face = m_faces[f];
-        auto corner = [&](std::uint32_t u, std::uint32_t v) {
-            std::uint32_t coords[kMaxChannels];
-            for (int c = 0; c < m_channels; ++c)
-                coords[c] = ((face.ones >> c) & 1u) ? kOne : 0u;
+        const int ones = std::popcount(face.ones);
+        // A device value at (u, v) of the face; a crease point's free coordinate is the limit
+        // less the whole number of the others.
+        auto at = [&](double u, double v) {
+            double coords[kMaxChannels];
+            for (int c = 0; c < n; ++c)
+                coords[c] = (face.ones >> c) & 1u;
             coords[face.u] = u;
             coords[face.v] = v;
             return VertexAt(coords);
         };
-        const std::uint32_t c00 = corner(0, 0), c10 = corner(kOne, 0), c11 = corner(kOne, kOne),
-                            c01 = corner(0, kOne);
-        // Split along the diagonal c00-c11: both halves clockwise, every edge of the
-        // square a short edge.
-        Triangle first;
-        first.face = static_cast<std::uint16_t>(f);
-        first.v = {c10, c00, c11};
-        stack.push_back(first);
-        first.v = {c01, c11, c00};
-        stack.push_back(first);
-        while (!stack.empty()) {
-            const Triangle t = stack.back();
-            stack.pop_back();
-            if (t.depth >= m_options.minDepth) {
-                perFace[f].push_back(t);
-                continue;
-            }
-            const std::uint32_t m = Midpoint(t.v[1], t.v[2]);
-            Triangle child = t;
-            child.depth = static_cast<std::uint8_t>(t.depth + 1);
-            child.v = {m, t.v[2], t.v[0]};
-            stack.push_back(child);
-            child.v = {m, t.v[0], t.v[1]};
-            stack.push_back(child);
+        auto crease = [&](int whole) { return m_limit - double(whole); };
+        const bool within = m_limit == 0.0 || ones < m_limit;
+        const bool beyond = m_limit > 0.0 && ones + 2 > m_limit;
+        const std::uint32_t c00 = at(0, 0), c10 = at(1, 0), c11 = at(1, 1), c01 = at(0, 1);
+        if (within != beyond) {
+            const std::uint32_t patch = AddPatch(within ? PatchKind::Lower : PatchKind::Upper, std::uint32_t(f));
+            (within ? m_lowerOf : m_upperOf)[f] = patch;
+            // Both halves of the square clockwise, every edge of the square a short edge.
+            AddStart(patch, {c10, c00, c11});
+            AddStart(patch, {c01, c11, c00});
+            continue;
         }
+        // The crease u + v = limit - ones cuts the square.
+        const std::uint32_t lower = AddPatch(PatchKind::Lower, std::uint32_t(f));
+        const std::uint32_t upper = AddPatch(PatchKind::Upper, std::uint32_t(f));
+        m_lowerOf[f] = lower;
+        m_upperOf[f] = upper;
+        const double c = m_limit - ones;
+        if (c <= 1.0) {
+            const std::uint32_t p = c == 1.0 ? c10 : at(crease(ones), 0), q = c == 1.0 ? c01 : at(0, crease(ones));
+            AddPolygon(lower, {c00, p, q});
+            if (c == 1.0)
+                AddPolygon(upper, {c10, c11, c01});
+            else
+                AddPolygon(upper, {p, c10, c11, c01, q});
+        } else {
+            const std::uint32_t p = at(1, crease(ones + 1)), q = at(crease(ones + 1), 1);
+            AddPolygon(lower, {c00, c10, p, q, c01});
+            AddPolygon(upper, {p, c11, q});
+        }
+    }
+    for (std::size_t s = 0; s < m_solids.size(); ++s) {
+        const Solid& solid = m_solids[s];
+        const int ones = std::popcount(solid.ones);
+        if (m_limit == 0.0 || !(ones < m_limit && m_limit < ones + 3))
+            continue;
+        // The section at the limit: where it crosses the 3-face's edges, counter-clockwise
+        // about (1, 1, 1) (the basis (1, -1, 0), (1, 1, -2) of its plane turns that way).
+        std::vector<std::pair<double, std::uint32_t>> around;
+        std::vector<std::array<double, 3>> points;
+        for (int axis = 0; axis < 3; ++axis)
+            for (int others = 0; others < 4; ++others) {
+                double coords[kMaxChannels];
+                for (int c = 0; c < n; ++c)
+                    coords[c] = (solid.ones >> c) & 1u;
+                const int o1 = solid.free[(axis + 1) % 3], o2 = solid.free[(axis + 2) % 3];
+                coords[o1] = others & 1;
+                coords[o2] = others >> 1;
+                const double x = m_limit - double(ones + (others & 1) + (others >> 1));
+                if (x < 0.0 || x > 1.0)
+                    continue;
+                coords[solid.free[axis]] = x;
+                const std::uint32_t vertex = VertexAt(coords);
+                if (std::any_of(around.begin(), around.end(), [&](const auto& a) { return a.second == vertex; }))
+                    continue;
+                around.push_back({0.0, vertex});
+                points.push_back({coords[solid.free[0]], coords[solid.free[1]], coords[solid.free[2]]});
+            }
+        if (around.size() < 3)
+            continue;
+        std::array<double, 3> centre{};
+        for (const auto& p : points)
+            for (int i = 0; i < 3; ++i)
+                centre[i] += p[i] / double(points.size());
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            const double x = points[i][0] - centre[0], y = points[i][1] - centre[1], z = points[i][2] - centre[2];
+            around[i].first = std::atan2((x + y - 2 * z) / std::sqrt(6.0), (x - y) / std::sqrt(2.0));
+        }
+        std::sort(around.begin(), around.end());
+        std::vector<std::uint32_t> corners;
+        for (const auto& a : around)
+            corners.push_back(a.second);
+        const std::uint32_t cap = AddPatch(PatchKind::Cap, std::uint32_t(s));
+        m_capOf[s] = cap;
+        AddPolygon(cap, corners);
     }
 }
 
-void Builder::Orient(const std::vector<std::vector<Triangle>>& perFace)
-{
-    m_weight.assign(m_faces.size(), 0);
-    m_inFlatSolid.assign(m_faces.size(), false);
-    const int n = m_channels;
-    for (int a = 0; a < n; ++a)
-        for (int b = a + 1; b < n; ++b)
-            for (int c = b + 1; c < n; ++c) {
-                const int free[3] = {a, b, c};
-                for (std::uint32_t mask = 0; mask < (1u << (n - 3)); ++mask) {
-                    std::uint32_t ones = 0;
-                    int bit = 0;
-                    for (int ch = 0; ch < n; ++ch)
-                        if (ch != a && ch != b && ch != c)
-                            ones |= ((mask >> bit++) & 1u) << ch;
-                    ++m_solids;
-                    // Volume terms about the middle of the 3-face's corners: the surface is
-                    // closed, so the origin changes only the rounding.
-                    Vec3 origin{0, 0, 0};
-                    for (std::uint32_t k = 0; k < 8; ++k) {
-                        std::uint32_t coords[kMaxChannels];
-                        for (int ch = 0; ch < n; ++ch)
-                            coords[ch] = ((ones >> ch) & 1u) ? kOne : 0u;
-                        for (int i = 0; i < 3; ++i)
-                            coords[free[i]] = ((k >> i) & 1u) ? kOne : 0u;
-                        const Vec3 lab = Lab(static_cast<std::uint32_t>(m_vertexIndex.Find(MakeKey(coords, n))));
-                        for (int i = 0; i < 3; ++i)
-                            origin[i] += lab[i] / 8.0;
-                    }
-                    std::size_t faceOf[6];
-                    int sign[6];
-                    double volume = 0.0, scale = 0.0;
-                    for (int p = 0; p < 3; ++p)
-                        for (std::uint32_t s = 0; s < 2; ++s) {
-                            const int k = free[p];
-                            const int u = p == 0 ? b : a, v = p == 2 ? b : c;
-                            const int i = 2 * p + static_cast<int>(s);
-                            faceOf[i] = FaceIndex(u, v, ones | (s << k));
-                            // The face's (u, v) turn, counter-clockwise, with the normal
-                            // (2s - 1) e_k gives the 3-face's orientation times (-1)^p.
-                            sign[i] = (s ? 1 : -1) * (p == 1 ? -1 : 1);
-                            for (const Triangle& t : perFace[faceOf[i]]) {
-                                const Vec3 pa = Sub(Lab(t.v[0]), origin), pl = Sub(Lab(t.v[1]), origin),
-                                           pr = Sub(Lab(t.v[2]), origin);
-                                const double term = Dot(pa, Cross(pr, pl)) / 6.0;
-                                volume += sign[i] * term;
-                                scale += std::fabs(term);
-                            }
-                        }
-                    if (!(std::fabs(volume) > kFlatShare * scale)) {
-                        ++m_solidsSkipped;
-                        for (const std::size_t f : faceOf)
-                            m_inFlatSolid[f] = true;
-                        continue;
-                    }
-                    const int orientation = volume > 0 ? 1 : -1;
-                    for (int i = 0; i < 6; ++i)
-                        m_weight[faceOf[i]] += orientation * sign[i];
-                }
-            }
-}
-
-void Builder::StartMesh(const std::vector<std::vector<Triangle>>& perFace)
+void Builder::LinkStart()
 {
     // Ring heads by edge, for the start only; later splits keep the rings themselves.
     FlatTable<std::uint64_t, EdgeRef, EdgeKeyHash> heads;
-    for (std::size_t f = 0; f < m_faces.size(); ++f) {
-        // A face no 3-face orients still bounds a flat one: a sheet of colours the device
-        // makes, kept with weight 0 so that their distances stay true.
-        if (m_weight[f] == 0 && !m_inFlatSolid[f])
-            continue;
-        for (const Triangle& start : perFace[f]) {
-            const std::uint32_t t = NewTriangle(start);
-            for (std::uint32_t k = 0; k < 3; ++k) {
-                const Triangle& triangle = m_triangles[t];
-                const EdgeRef self = (t << 2) | k;
-                const auto [at, added] =
-                    heads.Insert(EdgeKey(triangle.v[k], triangle.v[(k + 1) % 3]), self);
-                if (!added) {
-                    const EdgeRef head = heads[at];
-                    Next(self) = Next(head);
-                    Next(head) = self;
-                }
+    for (std::uint32_t t = 0; t < m_triangles.size(); ++t)
+        for (std::uint32_t k = 0; k < 3; ++k) {
+            const Triangle& triangle = m_triangles[t];
+            const EdgeRef self = (t << 2) | k;
+            const auto [at, added] = heads.Insert(EdgeKey(triangle.v[k], triangle.v[(k + 1) % 3]), self);
+            if (!added) {
+                const EdgeRef head = heads[at];
+                Next(self) = Next(head);
+                Next(head) = self;
             }
         }
-    }
 }
 
 std::uint32_t Builder::NewTriangle(const Triangle& triangle)
@@ -626,9 +689,18 @@ void Builder::Replace(EdgeRef old, EdgeRef with)
     Next(with) = Next(old);
 }
 
-// Newest-vertex bisection: every triangle on the long edge must have it as its own long
-// edge, so coarser triangles on it are split first; then all of them are halved at its
-// middle. Along an edge of the cube the ring holds one triangle of each kept face there.
+void Builder::Unlink(EdgeRef r)
+{
+    EdgeRef before = r;
+    while (Next(before) != r)
+        before = Next(before);
+    Next(before) = Next(r);
+    Next(r) = r;
+}
+
+// Longest-edge bisection (on the right triangles of a square, newest-vertex bisection):
+// every triangle on the long edge must have it as its own long edge, so the triangles for
+// which it is shorter are split first; then all of them are halved at its middle.
 void Builder::Split(std::uint32_t t)
 {
     const EdgeRef self = (t << 2) | 1;
@@ -657,18 +729,31 @@ void Builder::Split(std::uint32_t t)
         const std::uint32_t u = ring[i];
         const Triangle parent = m_triangles[u];
         Triangle child;
-        child.face = parent.face;
+        child.patch = parent.patch;
         child.depth = static_cast<std::uint8_t>(parent.depth + 1);
-        child.v = {mid, parent.v[0], parent.v[1]}; // apex-left becomes its long edge
-        const std::uint32_t first = NewTriangle(child);
-        child.v = {mid, parent.v[2], parent.v[0]}; // right-apex becomes its long edge
-        const std::uint32_t second = NewTriangle(child);
+        // Corner slots of the halves: (mid, apex, left) and (mid, right, apex), turned round
+        // so that their own long edges come first; the edges are found again by their ends.
+        std::uint32_t halves[2];
+        const std::array<std::uint32_t, 3> corners[2] = {{mid, parent.v[0], parent.v[1]}, {mid, parent.v[2], parent.v[0]}};
+        for (int h = 0; h < 2; ++h) {
+            child.v = corners[h];
+            PutLongestEdgeFirst(child);
+            halves[h] = NewTriangle(child);
+        }
+        auto edgeOf = [&](std::uint32_t half, std::uint32_t x, std::uint32_t y) {
+            const Triangle& c = m_triangles[half];
+            for (std::uint32_t k = 0; k < 3; ++k)
+                if (EdgeKey(c.v[k], c.v[(k + 1) % 3]) == EdgeKey(x, y))
+                    return (half << 2) | k;
+            return EdgeRef{kNone};
+        };
         // The new edge from mid to the apex, shared by the two halves.
-        Next((first << 2) | 0) = (second << 2) | 2;
-        Next((second << 2) | 2) = (first << 2) | 0;
-        Replace((u << 2) | 0, (first << 2) | 1);
-        Replace((u << 2) | 2, (second << 2) | 1);
-        const EdgeRef leftHalf = (first << 2) | 2, rightHalf = (second << 2) | 0;
+        const EdgeRef inner0 = edgeOf(halves[0], mid, parent.v[0]), inner1 = edgeOf(halves[1], mid, parent.v[0]);
+        Next(inner0) = inner1;
+        Next(inner1) = inner0;
+        Replace((u << 2) | 0, edgeOf(halves[0], parent.v[0], parent.v[1]));
+        Replace((u << 2) | 2, edgeOf(halves[1], parent.v[2], parent.v[0]));
+        const EdgeRef leftHalf = edgeOf(halves[0], mid, parent.v[1]), rightHalf = edgeOf(halves[1], mid, parent.v[2]);
         halfA[i] = parent.v[1] == a ? leftHalf : rightHalf;
         halfB[i] = parent.v[1] == a ? rightHalf : leftHalf;
         m_triangles[u].alive = false;
@@ -681,12 +766,109 @@ void Builder::Split(std::uint32_t t)
     }
 }
 
+void Builder::RefineToStart()
+{
+    for (bool again = true; again;) {
+        again = false;
+        const std::size_t slots = m_triangles.size();
+        for (std::uint32_t t = 0; t < slots; ++t)
+            if (m_triangles[t].alive && LongEdge2(m_triangles[t]) > m_startLength2) {
+                Split(t);
+                again = true;
+            }
+        m_free.insert(m_free.end(), m_dead.begin(), m_dead.end());
+        m_dead.clear();
+    }
+    m_created.clear();
+}
+
+void Builder::Orient()
+{
+    m_weight.assign(m_patches.size(), 0);
+    m_inFlatPiece.assign(m_patches.size(), false);
+    std::vector<std::vector<std::uint32_t>> byPatch(m_patches.size());
+    for (std::uint32_t t = 0; t < m_triangles.size(); ++t)
+        if (m_triangles[t].alive)
+            byPatch[m_triangles[t].patch].push_back(t);
+
+    for (std::size_t s = 0; s < m_solids.size(); ++s) {
+        const Solid& solid = m_solids[s];
+        const int ones = std::popcount(solid.ones);
+        for (const PatchKind kind : {PatchKind::Lower, PatchKind::Upper}) {
+            if (kind == PatchKind::Lower ? !(m_limit == 0.0 || ones < m_limit) : !(m_limit > 0.0 && ones + 3 > m_limit))
+                continue;
+            // The piece's boundary: its 3-face's six 2-faces (the patch of this kind on each),
+            // and the cap, outward for the part within the limit.
+            std::vector<std::pair<std::uint32_t, int>> boundary;
+            for (int p = 0; p < 3; ++p)
+                for (std::uint32_t side = 0; side < 2; ++side) {
+                    const auto [a, b, c] = solid.free;
+                    const int k = solid.free[p];
+                    const int u = p == 0 ? b : a, v = p == 2 ? b : c;
+                    const std::size_t face = FaceIndex(u, v, solid.ones | (side << k));
+                    const std::uint32_t patch = (kind == PatchKind::Lower ? m_lowerOf : m_upperOf)[face];
+                    // The face's normal e_u x e_v against the outward (2 side - 1) e_k, in
+                    // the 3-face's basis: (-1)^p.
+                    if (patch != kNone)
+                        boundary.push_back({patch, (side ? 1 : -1) * (p == 1 ? -1 : 1)});
+                }
+            if (m_capOf[s] != kNone)
+                boundary.push_back({m_capOf[s], kind == PatchKind::Lower ? 1 : -1});
+            ++m_pieces;
+            // Volume terms about the middle of the piece's start corners: the surface is
+            // closed, so the origin changes only the rounding.
+            Vec3 origin{0, 0, 0};
+            std::size_t corners = 0;
+            for (const auto& [patch, sign] : boundary)
+                for (const std::uint32_t t : byPatch[patch]) {
+                    const Vec3 lab = Lab(m_triangles[t].v[0]);
+                    for (int i = 0; i < 3; ++i)
+                        origin[i] += lab[i];
+                    ++corners;
+                }
+            for (double& o : origin)
+                o /= double(std::max<std::size_t>(corners, 1));
+            double volume = 0.0, scale = 0.0;
+            for (const auto& [patch, sign] : boundary)
+                for (const std::uint32_t t : byPatch[patch]) {
+                    const Triangle& tri = m_triangles[t];
+                    const Vec3 p0 = Sub(Lab(tri.v[0]), origin), p1 = Sub(Lab(tri.v[1]), origin),
+                               p2 = Sub(Lab(tri.v[2]), origin);
+                    const double term = Dot(p0, Cross(p2, p1)) / 6.0; // counter-clockwise: 0, 2, 1
+                    volume += sign * term;
+                    scale += std::fabs(term);
+                }
+            if (!(std::fabs(volume) > kFlatShare * scale)) {
+                ++m_piecesSkipped;
+                for (const auto& [patch, sign] : boundary)
+                    m_inFlatPiece[patch] = true;
+                continue;
+            }
+            const int orientation = volume > 0 ? 1 : -1;
+            for (const auto& [patch, sign] : boundary)
+                m_weight[patch] += orientation * sign;
+        }
+    }
+    // A patch no piece orients still bounds a flat one: a sheet of colours the device makes,
+    // kept with weight 0 so that their distances stay true. The rest of weight 0 is inside.
+    for (std::uint32_t t = 0; t < m_triangles.size(); ++t) {
+        Triangle& triangle = m_triangles[t];
+        if (!triangle.alive || m_weight[triangle.patch] != 0 || m_inFlatPiece[triangle.patch])
+            continue;
+        for (std::uint32_t k = 0; k < 3; ++k)
+            Unlink((t << 2) | k);
+        triangle.alive = false;
+        --m_alive;
+        m_free.push_back(t);
+    }
+}
+
 bool Builder::Test()
 {
     std::vector<std::uint32_t> tested;
     for (const std::uint32_t t : m_created) {
         Triangle& triangle = m_triangles[t];
-        if (!triangle.alive || triangle.depth >= m_options.maxDepth)
+        if (!triangle.alive || !(LongEdge2(triangle) > m_leastLength2))
             continue;
         triangle.probe = EdgeMiddle(t);
         tested.push_back(t);
@@ -697,13 +879,13 @@ bool Builder::Test()
         return false;
     for (std::size_t i = 0; i < tested.size(); ++i) {
         Triangle& t = m_triangles[tested[i]];
-        const Vec3 apex = Lab(t.v[0]), left = Lab(t.v[1]), right = Lab(t.v[2]), probe = Lab(t.probe);
+        const Vec3 v0 = Lab(t.v[0]), v1 = Lab(t.v[1]), v2 = Lab(t.v[2]), probe = Lab(t.probe);
         const Vec3 centre = {centroids[3 * i], centroids[3 * i + 1], centroids[3 * i + 2]};
         // Distances from the chord and from the triangle, not from the chord's midpoint: a
         // surface point may slide along the surface (dark colours of a linear curve crowd
         // towards black) without the surface leaving the triangle.
-        const double edge = DistanceToTriangle(probe, left, right, right);
-        const double middle = DistanceToTriangle(centre, apex, left, right);
+        const double edge = DistanceToTriangle(probe, v1, v2, v2);
+        const double middle = DistanceToTriangle(centre, v0, v1, v2);
         t.error = static_cast<float>(std::max(edge, middle));
         if (t.error > m_options.tolerance)
             m_candidates.push_back(tested[i]);
@@ -721,8 +903,8 @@ void Builder::Output(BoundaryModel& model) const
     for (const Triangle& t : m_triangles) {
         if (!t.alive)
             continue;
-        std::array<std::uint32_t, 3> corners = {t.v[0], t.v[2], t.v[1]}; // counter-clockwise in (u, v)
-        const int weight = m_weight[t.face];
+        std::array<std::uint32_t, 3> corners = {t.v[0], t.v[2], t.v[1]}; // counter-clockwise
+        const int weight = m_weight[t.patch];
         if (weight < 0)
             std::swap(corners[1], corners[2]);
         for (std::uint32_t& corner : corners) {
@@ -730,10 +912,8 @@ void Builder::Output(BoundaryModel& model) const
                 renumber[corner] = static_cast<std::uint32_t>(model.vertices.size());
                 model.vertices.push_back(Lab(corner));
                 if (m_options.keepDevice) {
-                    double lattice[kMaxChannels], device[kMaxChannels];
-                    for (int c = 0; c < m_channels; ++c)
-                        lattice[c] = m_coords[corner * m_channels + c];
-                    DeviceValue(lattice, device);
+                    double device[kMaxChannels];
+                    DeviceValue(&m_coords[corner * m_channels], device);
                     model.device.insert(model.device.end(), device, device + m_channels);
                 }
             }
@@ -748,24 +928,32 @@ void Builder::Output(BoundaryModel& model) const
 
 std::size_t Builder::WorkingBytes() const
 {
-    return m_coords.capacity() * sizeof(std::uint32_t) + m_lab.capacity() * sizeof(double) +
-           m_vertexIndex.bytes() + m_triangles.capacity() * sizeof(Triangle) +
+    return m_coords.capacity() * sizeof(double) + m_lab.capacity() * sizeof(double) + m_startVertices.bytes() +
+           m_triangles.capacity() * sizeof(Triangle) +
            (m_created.capacity() + m_dead.capacity() + m_free.capacity() + m_candidates.capacity()) *
                sizeof(std::uint32_t);
 }
 
 BoundaryResult Builder::Run(BoundaryModel& model)
 {
-    ListFaces();
-    std::vector<std::vector<Triangle>> perFace;
-    StartFaces(perFace);
+    // Long edge of a square's triangles after d bisections: sqrt(2) * 2^(-d/2); the slack
+    // keeps rounding from deciding.
+    auto length2 = [](int depth) { return 2.0 * std::ldexp(1.0, -depth) * 1.02; };
+    m_startLength2 = length2(m_options.minDepth);
+    m_leastLength2 = length2(m_options.maxDepth);
+
+    ListCube();
+    StartPatches();
+    LinkStart();
+    RefineToStart();
     std::vector<double> none;
     if (!Evaluate({}, none))
         return BoundaryResult::NonFiniteColour;
-    Orient(perFace);
-    StartMesh(perFace);
-    perFace = {};
-    m_vertexIndex = {};
+    Orient();
+    m_startVertices = {};
+    for (std::uint32_t t = 0; t < m_triangles.size(); ++t)
+        if (m_triangles[t].alive)
+            m_created.push_back(t);
     if (!Test())
         return BoundaryResult::NonFiniteColour;
 
@@ -802,12 +990,12 @@ BoundaryResult Builder::Run(BoundaryModel& model)
     }
 
     std::size_t kept = 0;
-    for (std::size_t f = 0; f < m_faces.size(); ++f)
-        kept += m_weight[f] != 0 || m_inFlatSolid[f];
-    stats.faces = m_faces.size();
-    stats.facesKept = kept;
-    stats.solids = m_solids;
-    stats.solidsSkipped = m_solidsSkipped;
+    for (std::size_t p = 0; p < m_patches.size(); ++p)
+        kept += m_weight[p] != 0 || m_inFlatPiece[p];
+    stats.patches = m_patches.size();
+    stats.patchesKept = kept;
+    stats.pieces = m_pieces;
+    stats.piecesSkipped = m_piecesSkipped;
     stats.evaluations = m_evaluations;
     stats.peakBytes = WorkingBytes();
     Output(model);

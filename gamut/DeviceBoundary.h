@@ -25,18 +25,27 @@ namespace quillon {
 // with weight 0: they change no winding number, and the sheet's colours keep a distance of
 // about 0.
 //
-// Each face is refined by conforming newest-vertex bisection until the surface lies within
-// the tolerance of its triangles: vertices sit on exact dyadic device coordinates, so the
-// faces meeting at an edge of the cube share their vertices and the soup has no cracks.
+// A total-ink limit cuts the cube: a device value beyond it is scaled towards 0 onto it. Each
+// 3-face through the limit becomes two pieces, the part within and the part beyond (scaled
+// onto the limit), closed by the 3-face's section at the limit and oriented one by one: the
+// part beyond folds back over the part within, and one orientation would cancel them.
+//
+// The patches are refined by conforming longest-edge bisection (newest-vertex bisection on
+// the squares' right triangles) until the surface lies within the tolerance of its
+// triangles. The triangles on an edge (two inside a patch, more along an edge of the cube or
+// a crease at the limit) are linked in a ring and split together, so neighbouring patches
+// share their vertices and the soup has no cracks.
 
 struct BoundaryOptions {
     // Largest deviation, in dE*ab, the split test lets a triangle keep: the distance of the
     // colour at a triangle's middle (in device values) from the triangle, and of the colour
     // at its long edge's middle from that edge.
     double tolerance = 0.02;
-    // Bisections of every face before the test applies (2^minDepth triangles a face).
+    // Bisections of every face before the test applies (2^(minDepth + 1) triangles a face;
+    // patches cut at an ink limit to triangles of the same size).
     int minDepth = 6;
-    // Deepest bisection; tabulated curves have kinks that no depth makes flat. At most 40.
+    // Deepest bisection (triangles as small as a square's after this many); tabulated
+    // curves have kinks that no depth makes flat. At most 40.
     int maxDepth = 22;
     // The refinement stops, worst triangles first, when the soup reaches this many triangles.
     std::size_t maxTriangles = 4'000'000;
@@ -54,12 +63,12 @@ BoundaryOptions DefaultBoundaryOptions(int channels);
 
 struct BoundaryStats {
     std::size_t evaluations = 0;   // device colours sent to the evaluator
-    std::size_t faces = 0;         // 2-faces of the cube: 6, 24, 240
-    std::size_t facesKept = 0;     // with a non-zero weight
-    std::size_t solids = 0;        // 3-faces of the cube: 1, 8, 160
-    std::size_t solidsSkipped = 0; // whose image encloses about no volume
+    std::size_t patches = 0;       // surface patches: the 2-faces (6, 24, 240), cut at an ink limit
+    std::size_t patchesKept = 0;   // with a non-zero weight, or sheets
+    std::size_t pieces = 0;        // oriented solids: the 3-faces (1, 8, 160), cut at an ink limit
+    std::size_t piecesSkipped = 0; // whose image encloses about no volume
     int passes = 0;                // refinement passes after the uniform start
-    int deepest = 0;               // deepest bisection in the soup
+    int deepest = 0;               // most bisections of a start triangle in the soup
     bool capped = false;           // maxTriangles ended the refinement early
     std::size_t peakBytes = 0;     // the builder's working memory at its largest (estimate)
 };
