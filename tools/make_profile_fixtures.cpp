@@ -119,15 +119,12 @@ cmsHPROFILE InkProfile(cmsProfileClassSignature profileClass, cmsColorSpaceSigna
     return profile;
 }
 
-// The ink model of InkSampler for four inks, as colorimetric Lab; the perceptual table
-// lifts black and softens chroma, as a perceptual rendering does.
+// A plain CMYK ink model as colorimetric Lab (no ink: L* 100); the perceptual table lifts
+// black and softens chroma, as a perceptual rendering does.
 int IntentSampler(const cmsUInt16Number in[], cmsUInt16Number out[], void* cargo)
 {
-    int channels = 4;
-    cmsUInt16Number colorimetric[3];
-    InkSampler(in, colorimetric, &channels);
-    cmsCIELab lab;
-    cmsLabEncoded2Float(&lab, colorimetric);
+    const double c = in[0] / 65535.0, m = in[1] / 65535.0, y = in[2] / 65535.0, k = in[3] / 65535.0;
+    cmsCIELab lab = {std::fmax(0, 100 - 20 * (c + m + y) - 35 * k), 60 * (m - c), 60 * (y - (c + m) / 2)};
     if (*static_cast<const bool*>(cargo)) {
         lab.L = 12 + 0.85 * lab.L;
         lab.a *= 0.8;
