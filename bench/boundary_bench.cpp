@@ -5,7 +5,9 @@
 // colorant matrix and curves; for other profiles it is a model four times finer.
 //
 // Usage: quillon-boundary-bench [--tol dE] [--min-depth D] [--max-depth D] [--cap TRIANGLES]
-//                               [--ink-limit PERCENT] [--intent p|r|s|a] [--samples N] PROFILE...
+//                               [--ink-limit PERCENT] [--intent p|r|s|a] [--samples N]
+//                               [--interior N] PROFILE...
+// --samples: points each way for the deviations; --interior: device colours for the verdicts.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -34,6 +36,7 @@ struct Settings {
     double inkLimit = 0;
     RenderingIntent intent = RenderingIntent::RelativeColorimetric;
     int samples = 20000;
+    int interior = 500;
 };
 
 BoundaryOptions OptionsFor(int channels, const Settings& s)
@@ -153,7 +156,7 @@ int Run(const char* path, const Settings& s)
     // colours have no such primaries: other inks reach past a pair's corner.
     const int n = all.channels;
     int missed = 0, leaked = 0, corners = 0;
-    const int interior = std::min(500, s.samples);
+    const int interior = s.interior;
     std::vector<double> device(n);
     std::vector<double> lab(3);
     for (int i = 0; i < interior; ++i) {
@@ -212,6 +215,8 @@ int main(int argc, char** argv)
             s.inkLimit = std::atof(argv[++i]) / 100.0;
         else if (a == "--samples" && more)
             s.samples = std::atoi(argv[++i]);
+        else if (a == "--interior" && more)
+            s.interior = std::atoi(argv[++i]);
         else if (a == "--intent" && more) {
             const char c = argv[++i][0];
             s.intent = c == 'p' ? RenderingIntent::Perceptual

@@ -1015,16 +1015,18 @@ bool ValidOptions(const BoundaryOptions& o)
 
 } // namespace
 
+// Measured with the exact double transforms. RGB matrix profiles at 0.02 dE end within
+// 0.02 of the exact surface with 17,000 to 54,000 triangles; linear curves need depth 21.
+// Ink profiles keep the same tolerance: at 0.05 FOGRA39 ends 0.05 to 0.06 off a finer model,
+// beyond what a verdict may miss by, at 0.02 within 0.022 with 52,000 triangles. Their
+// tables' kinks never flatten, so depth 16 bounds them: a kinked CMYK table needs 480,000
+// triangles there and 1.7 million at depth 18, for 0.057 against 0.043 dE. Smooth tables
+// stop by depth 16 anyway (FOGRA39: 51,800 triangles against 52,700 at depth 18).
 BoundaryOptions DefaultBoundaryOptions(int channels)
 {
     BoundaryOptions options;
-    if (channels == 4) {
-        options.tolerance = 0.05;
-        options.maxDepth = 20;
-    } else if (channels == 6) {
-        options.tolerance = 0.1;
-        options.maxDepth = 18;
-    }
+    if (channels > 3)
+        options.maxDepth = 16;
     return options;
 }
 

@@ -47,8 +47,9 @@ struct BoundaryOptions {
     // Deepest bisection (triangles as small as a square's after this many); tabulated
     // curves have kinks that no depth makes flat. At most 40.
     int maxDepth = 22;
-    // The refinement stops, worst triangles first, when the soup reaches this many triangles.
-    std::size_t maxTriangles = 4'000'000;
+    // The refinement stops, worst triangles first, when the soup reaches this many triangles:
+    // about 32 MB of model and 130 MB while building, a few seconds on one core.
+    std::size_t maxTriangles = 1'000'000;
     // Total-ink limit as the channel sum (3.0 = 300 %); a device value above it is scaled
     // towards 0 onto the limit. 0 = none; otherwise at least 2 (200 %).
     double inkLimit = 0.0;
@@ -58,7 +59,8 @@ struct BoundaryOptions {
     unsigned threads = 0;
 };
 
-// Measured defaults for 3, 4 and 6 channels.
+// Measured defaults for 3, 4 and 6 channels: tolerance 0.02 dE, depths 6 to 22 for RGB and
+// 6 to 16 for ink spaces, at most a million triangles.
 BoundaryOptions DefaultBoundaryOptions(int channels);
 
 struct BoundaryStats {
