@@ -42,9 +42,17 @@ Vec3 Cross(const Vec3& a, const Vec3& b)
 }
 double Norm(const Vec3& a) { return std::sqrt(Dot(a, a)); }
 
+double DistanceToSegment(const Vec3& p, const Vec3& a, const Vec3& b)
+{
+    const Vec3 ab = Sub(b, a), ap = Sub(p, a);
+    const double length2 = Dot(ab, ab);
+    const double t = length2 > 0 ? std::clamp(Dot(ap, ab) / length2, 0.0, 1.0) : 0.0;
+    return Norm(Sub(ap, {ab[0] * t, ab[1] * t, ab[2] * t}));
+}
+
 // Distance from p to the triangle abc (closest point by the regions of the triangle,
 // Ericson, Real-Time Collision Detection, 5.1.5); a degenerate triangle gives the distance
-// to its nearest edge or corner.
+// to its nearest edge.
 double DistanceToTriangle(const Vec3& p, const Vec3& a, const Vec3& b, const Vec3& c)
 {
     const Vec3 ab = Sub(b, a), ac = Sub(c, a), ap = Sub(p, a);
@@ -56,29 +64,21 @@ double DistanceToTriangle(const Vec3& p, const Vec3& a, const Vec3& b, const Vec
     if (d3 >= 0 && d4 <= d3)
         return Norm(bp);
     const double vc = d1 * d4 - d3 * d2;
-    if (vc <= 0 && d1 >= 0 && d3 <= 0) {
-        const double v = d1 / (d1 - d3);
-        return Norm(Sub(ap, {ab[0] * v, ab[1] * v, ab[2] * v}));
-    }
+    if (vc <= 0 && d1 >= 0 && d3 <= 0)
+        return DistanceToSegment(p, a, b);
     const Vec3 cp = Sub(p, c);
     const double d5 = Dot(ab, cp), d6 = Dot(ac, cp);
     if (d6 >= 0 && d5 <= d6)
         return Norm(cp);
     const double vb = d5 * d2 - d1 * d6;
-    if (vb <= 0 && d2 >= 0 && d6 <= 0) {
-        const double w = d2 / (d2 - d6);
-        return Norm(Sub(ap, {ac[0] * w, ac[1] * w, ac[2] * w}));
-    }
+    if (vb <= 0 && d2 >= 0 && d6 <= 0)
+        return DistanceToSegment(p, a, c);
     const double va = d3 * d6 - d5 * d4;
-    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0) {
-        const double w = (d4 - d3) / ((d4 - d3) + (d5 - d6));
-        const Vec3 bc = Sub(c, b);
-        return Norm(Sub(bp, {bc[0] * w, bc[1] * w, bc[2] * w}));
-    }
+    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0)
+        return DistanceToSegment(p, b, c);
     const double sum = va + vb + vc;
-    if (!(sum > 0)) // degenerate: the nearest of its three edges
-        return std::min({DistanceToTriangle(p, a, b, b), DistanceToTriangle(p, b, c, c),
-                         DistanceToTriangle(p, c, a, a)});
+    if (!(sum > 0))
+        return std::min({DistanceToSegment(p, a, b), DistanceToSegment(p, b, c), DistanceToSegment(p, c, a)});
     const double v = vb / sum, w = vc / sum;
     const Vec3 q = {a[0] + ab[0] * v + ac[0] * w, a[1] + ab[1] * v + ac[1] * w, a[2] + ab[2] * v + ac[2] * w};
     return Norm(Sub(p, q));
@@ -884,7 +884,7 @@ bool Builder::Test()
         // Distances from the chord and from the triangle, not from the chord's midpoint: a
         // surface point may slide along the surface (dark colours of a linear curve crowd
         // towards black) without the surface leaving the triangle.
-        const double edge = DistanceToTriangle(probe, v1, v2, v2);
+        const double edge = DistanceToSegment(probe, v1, v2);
         const double middle = DistanceToTriangle(centre, v0, v1, v2);
         t.error = static_cast<float>(std::max(edge, middle));
         if (t.error > m_options.tolerance)

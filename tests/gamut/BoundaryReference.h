@@ -39,6 +39,14 @@ struct Closest {
     double w = 0; // weight of c
 };
 
+inline Closest ClosestOnSegment(const Vec3& p, const Vec3& a, const Vec3& b)
+{
+    const Vec3 ab = Sub(b, a);
+    const double length2 = Dot(ab, ab);
+    const double t = length2 > 0 ? std::clamp(Dot(Sub(p, a), ab) / length2, 0.0, 1.0) : 0.0;
+    return {Add(a, Scale(ab, t)), t, 0};
+}
+
 inline Closest ClosestOnTriangle(const Vec3& p, const Vec3& a, const Vec3& b, const Vec3& c)
 {
     const Vec3 ab = Sub(b, a), ac = Sub(c, a), ap = Sub(p, a);
@@ -69,12 +77,14 @@ inline Closest ClosestOnTriangle(const Vec3& p, const Vec3& a, const Vec3& b, co
         return {Add(b, Scale(Sub(c, b), w)), 1 - w, w};
     }
     const double sum = va + vb + vc;
-    if (!(sum > 0)) { // degenerate: the best of its edges
-        Closest best = ClosestOnTriangle(p, a, b, b);
-        for (const Closest& e : {ClosestOnTriangle(p, b, c, c), ClosestOnTriangle(p, a, c, c)})
-            if (Norm(Sub(e.point, p)) < Norm(Sub(best.point, p)))
-                best = e;
-        return best;
+    if (!(sum > 0)) { // degenerate: the nearest of its edges
+        const Closest e[3] = {ClosestOnSegment(p, a, b), ClosestOnSegment(p, a, c), ClosestOnSegment(p, b, c)};
+        const Closest weighted[3] = {{e[0].point, e[0].v, 0}, {e[1].point, 0, e[1].v}, {e[2].point, 1 - e[2].v, e[2].v}};
+        int best = 0;
+        for (int i = 1; i < 3; ++i)
+            if (Norm(Sub(e[i].point, p)) < Norm(Sub(e[best].point, p)))
+                best = i;
+        return weighted[best];
     }
     const double v = vb / sum, w = vc / sum;
     return {Add(a, Add(Scale(ab, v), Scale(ac, w))), v, w};
