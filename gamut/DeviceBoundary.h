@@ -23,7 +23,9 @@ namespace quillon {
 // A 3-face whose image encloses about no volume (a profile that flattens part of its device
 // space onto a sheet) orients nothing; its faces that nothing else orients stay in the soup
 // with weight 0: they change no winding number, and the sheet's colours keep a distance of
-// about 0.
+// about 0. Where a 3-face's image folds over itself (the heaviest inks of some printer
+// tables), its two layers cancel and a thin band of colours beside the fold has winding 0:
+// about 0.1 % of the device colours of a FOGRA29 profile, none of FOGRA39's.
 //
 // A total-ink limit cuts the cube: a device value beyond it is scaled towards 0 onto it. Each
 // 3-face through the limit becomes two pieces, the part within and the part beyond (scaled
@@ -48,7 +50,7 @@ struct BoundaryOptions {
     // curves have kinks that no depth makes flat. At most 40.
     int maxDepth = 22;
     // The refinement stops, worst triangles first, when the soup reaches this many triangles:
-    // about 32 MB of model and 130 MB while building, a few seconds on one core.
+    // about 31 MB of model and 160 MB while building, a few seconds on one core.
     std::size_t maxTriangles = 1'000'000;
     // Total-ink limit as the channel sum (3.0 = 300 %); a device value above it is scaled
     // towards 0 onto the limit. 0 = none; otherwise at least 2 (200 %).
