@@ -10,6 +10,7 @@
 // --samples: points each way for the deviations; --interior: device colours for the verdicts.
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -59,17 +60,22 @@ double Milliseconds(std::chrono::steady_clock::duration d)
     return std::chrono::duration<double, std::milli>(d).count();
 }
 
-// Best of a few builds (one when a build takes long).
-double TimeBuild(const DeviceLabEvaluator& e, BoundaryOptions o, unsigned threads, BoundaryModel& model)
+// Best of a few builds (one when a build takes long), in wall-clock milliseconds; cpu gets
+// the processor time of the best run (a fair figure for one thread on a busy machine).
+double TimeBuild(const DeviceLabEvaluator& e, BoundaryOptions o, unsigned threads, BoundaryModel& model, double& cpu)
 {
     o.threads = threads;
     double best = 1e300;
     for (int run = 0; run < 5; ++run) {
+        const std::clock_t cpuStart = std::clock();
         const auto start = std::chrono::steady_clock::now();
         if (BuildDeviceBoundary(e, o, model) != BoundaryResult::Ok)
             return -1;
         const double ms = Milliseconds(std::chrono::steady_clock::now() - start);
-        best = std::min(best, ms);
+        if (ms < best) {
+            best = ms;
+            cpu = 1000.0 * double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
+        }
         if (ms > 300)
             break;
     }
@@ -114,8 +120,9 @@ int Run(const char* path, const Settings& s)
     }
     const BoundaryOptions options = OptionsFor(exact.channels(), s);
     BoundaryModel one, all;
-    const double ms1 = TimeBuild(exact, options, 1, one);
-    const double msAll = TimeBuild(exact, options, 0, all);
+    double cpu1 = 0, cpuAll = 0;
+    const double ms1 = TimeBuild(exact, options, 1, one, cpu1);
+    const double msAll = TimeBuild(exact, options, 0, all, cpuAll);
     if (ms1 < 0 || msAll < 0) {
         std::printf("%s: build failed\n", path);
         return 1;
@@ -186,8 +193,8 @@ int Run(const char* path, const Settings& s)
         leaked += WindingNumber(all, beyond) >= 0.5;
     }
     const char* name = std::strrchr(path, '/') ? std::strrchr(path, '/') + 1 : path;
-    std::printf("%-22s %d %8zu %8zu %9zu %8.1f %8.1f %7.4f %7.4f %-5s %2d/%-3zu %2d %s %9.1f %9.1f  %d/%d %d/%d\n", name,
-                all.channels, all.triangles.size(), all.vertices.size(), all.stats.evaluations, ms1, msAll, toSurface,
+    std::printf("%-22s %d %8zu %8zu %9zu %8.1f %7.1f %8.1f %7.4f %7.4f %-5s %2d/%-3zu %2d %s %9.1f %9.1f  %d/%d %d/%d\n", name,
+                all.channels, all.triangles.size(), all.vertices.size(), all.stats.evaluations, ms1, cpu1, msAll, toSurface,
                 fromSurface, against, int(all.stats.patchesKept), all.stats.patches, all.stats.deepest,
                 all.stats.capped ? "capped" : Same(one, all) ? "same  " : "DIFFER", all.bytes() / 1e6,
                 all.stats.peakBytes / 1e6, missed, interior, leaked, corners);
@@ -230,7 +237,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "usage: %s [options] PROFILE...\n", argv[0]);
         return 2;
     }
-    std::printf("%-22s ch     tris    verts     evals   ms(1)  ms(all)  to-surf from-surf ref  faces dp threads   MB(out) MB(work) missed leaked\n",
+    std::printf("%-22s ch     tris    verts     evals   ms(1) cpu(1)  ms(all)  to-surf from-surf ref  faces dp threads   MB(out) MB(work) missed leaked\n",
                 "profile");
     int failures = 0;
     for (const char* p : profiles)

@@ -50,7 +50,8 @@ struct BoundaryOptions {
     // curves have kinks that no depth makes flat. At most 40.
     int maxDepth = 22;
     // The refinement stops, worst triangles first, when the soup reaches this many triangles:
-    // about 31 MB of model and 160 MB while building, a few seconds on one core.
+    // about 26 MB of model and 200 MB while building, 2.5 s of one core (measured on a
+    // kinked CMYK table).
     std::size_t maxTriangles = 1'000'000;
     // Total-ink limit as the channel sum (3.0 = 300 %); a device value above it is scaled
     // towards 0 onto the limit. 0 = none; otherwise at least 2 (200 %).
