@@ -1,6 +1,7 @@
 // Writes the small profiles the profile tests read: device profiles of each class, wide-gamut
-// RGB displays, a grey monitor, a device link, named-colour profiles, a profile with more
-// tags than a set holds, and broken files. Usage: make_profile_fixtures <output folder>
+// and linear RGB displays, a CMYK printer with a table per intent, a grey monitor, a device
+// link, named-colour profiles, a profile with more tags than a set holds, and broken files.
+// Usage: make_profile_fixtures <output folder>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -118,32 +119,89 @@ cmsHPROFILE InkProfile(cmsProfileClassSignature profileClass, cmsColorSpaceSigna
     return profile;
 }
 
+// A plain CMYK ink model as colorimetric Lab (no ink: L* 100); the perceptual table lifts
+// black and softens chroma, as a perceptual rendering does.
+int IntentSampler(const cmsUInt16Number in[], cmsUInt16Number out[], void* cargo)
+{
+    const double c = in[0] / 65535.0, m = in[1] / 65535.0, y = in[2] / 65535.0, k = in[3] / 65535.0;
+    cmsCIELab lab = {std::fmax(0, 100 - 20 * (c + m + y) - 35 * k), 60 * (m - c), 60 * (y - (c + m) / 2)};
+    if (*static_cast<const bool*>(cargo)) {
+        lab.L = 12 + 0.85 * lab.L;
+        lab.a *= 0.8;
+        lab.b *= 0.8;
+    }
+    cmsFloat2LabEncoded(out, &lab);
+    return 1;
+}
+
+// CMYK printer whose perceptual table (AToB0) differs from its colorimetric one (AToB1),
+// printed on a paper of L* 94 (its media white point): the four intents give four gamuts.
+cmsHPROFILE IntentsPrinter()
+{
+    cmsHPROFILE profile = cmsCreateProfilePlaceholder(nullptr);
+    cmsSetProfileVersion(profile, 4.3);
+    cmsSetDeviceClass(profile, cmsSigOutputClass);
+    cmsSetColorSpace(profile, cmsSigCmykData);
+    cmsSetPCS(profile, cmsSigLabData);
+    for (const bool perceptual : {true, false}) {
+        cmsPipeline* pipeline = cmsPipelineAlloc(nullptr, 4, 3);
+        cmsStage* clut = cmsStageAllocCLut16bit(nullptr, 5, 4, 3, nullptr);
+        bool cargo = perceptual;
+        cmsStageSampleCLut16bit(clut, IntentSampler, &cargo, 0);
+        cmsPipelineInsertStage(pipeline, cmsAT_END, cmsStageAllocToneCurves(nullptr, 4, nullptr));
+        cmsPipelineInsertStage(pipeline, cmsAT_END, clut);
+        cmsPipelineInsertStage(pipeline, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr));
+        cmsWriteTag(profile, perceptual ? cmsSigAToB0Tag : cmsSigAToB1Tag, pipeline);
+        cmsPipelineFree(pipeline);
+    }
+    const cmsCIELab paper = {94, 0.5, -2.5};
+    cmsCIEXYZ white;
+    cmsLab2XYZ(cmsD50_XYZ(), &white, &paper);
+    cmsWriteTag(profile, cmsSigMediaWhitePointTag, &white);
+    return profile;
+}
+
 // Matrix/TRC display profiles from published primaries and white; LittleCMS adapts them to
-// D50 (Bradford) and stores the chromatic adaptation. Their gamuts reach past a*/b* +-128.
+// D50 (Bradford) and stores the chromatic adaptation. The wide ones reach past a*/b* +-128;
+// the linear ones (gamma 1) spread dark colours far apart.
+enum class Transfer { Gamma, Rec709, Srgb };
+
 struct WideGamut {
     const char* file;
     const char* description;
     cmsCIExyY white;
     cmsCIExyYTRIPLE primaries;
-    double gamma; // 0: the Rec. 709 / 2020 transfer function
+    double gamma; // for Transfer::Gamma
+    Transfer transfer = Transfer::Gamma;
 };
 
+constexpr cmsCIExyY kD65 = {0.3127, 0.3290, 1};
+constexpr cmsCIExyY kD50 = {0.3457, 0.3585, 1};
+constexpr cmsCIExyYTRIPLE kSrgbPrimaries = {{0.64, 0.33, 1}, {0.30, 0.60, 1}, {0.15, 0.06, 1}};
+constexpr cmsCIExyYTRIPLE kRommPrimaries = {{0.7347, 0.2653, 1}, {0.1596, 0.8404, 1}, {0.0366, 0.0001, 1}};
+
 const WideGamut kWideGamuts[] = {
-    {"rec2020.icc", "Quillon test Rec. 2020", {0.3127, 0.3290, 1},
-     {{0.708, 0.292, 1}, {0.170, 0.797, 1}, {0.131, 0.046, 1}}, 0},
-    {"prophoto.icc", "Quillon test ProPhoto RGB (ROMM)", {0.3457, 0.3585, 1},
-     {{0.7347, 0.2653, 1}, {0.1596, 0.8404, 1}, {0.0366, 0.0001, 1}}, 1.8},
+    {"rec2020.icc", "Quillon test Rec. 2020", kD65,
+     {{0.708, 0.292, 1}, {0.170, 0.797, 1}, {0.131, 0.046, 1}}, 0, Transfer::Rec709},
+    {"prophoto.icc", "Quillon test ProPhoto RGB (ROMM)", kD50, kRommPrimaries, 1.8},
     {"adobe_rgb.icc", "Quillon test Adobe RGB (1998)", {0.3127, 0.3290, 1},
      {{0.64, 0.33, 1}, {0.21, 0.71, 1}, {0.15, 0.06, 1}}, 563.0 / 256.0},
     {"wide_gamut_rgb.icc", "Quillon test Wide Gamut RGB", {0.3457, 0.3585, 1},
      {{0.7347, 0.2653, 1}, {0.1152, 0.8264, 1}, {0.1566, 0.0177, 1}}, 563.0 / 256.0},
+    {"linear_srgb.icc", "Quillon test linear sRGB", kD65, kSrgbPrimaries, 1.0},
+    {"linear_prophoto.icc", "Quillon test linear ProPhoto RGB", kD50, kRommPrimaries, 1.0},
+    {"srgb_like.icc", "Quillon test sRGB-like", kD65, kSrgbPrimaries, 0, Transfer::Srgb},
 };
 
 cmsHPROFILE WideGamutProfile(const WideGamut& w)
 {
     // Y = ((V + 0.099) / 1.099)^(1/0.45) above V = 0.081, V / 4.5 below (ICC type 4).
     const double rec709[5] = {1 / 0.45, 1 / 1.099, 0.099 / 1.099, 1 / 4.5, 0.081};
-    cmsToneCurve* curve = w.gamma > 0 ? cmsBuildGamma(nullptr, w.gamma) : cmsBuildParametricToneCurve(nullptr, 4, rec709);
+    // Y = ((V + 0.055) / 1.055)^2.4 above V = 0.04045, V / 12.92 below (IEC 61966-2-1).
+    const double srgb[5] = {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045};
+    cmsToneCurve* curve = w.transfer == Transfer::Gamma    ? cmsBuildGamma(nullptr, w.gamma)
+                          : w.transfer == Transfer::Rec709 ? cmsBuildParametricToneCurve(nullptr, 4, rec709)
+                                                           : cmsBuildParametricToneCurve(nullptr, 4, srgb);
     if (!curve)
         return nullptr;
     cmsToneCurve* curves[3] = {curve, curve, curve};
@@ -325,6 +383,7 @@ int main(int argc, char** argv)
     save("nested/Upper_Case.ICM", Serialise(RgbProfile(cmsSigDisplayClass)));
     for (const WideGamut& w : kWideGamuts)
         save(w.file, Serialise(WideGamutProfile(w)));
+    save("cmyk_intents.icc", Serialise(IntentsPrinter()));
 
     // Named colours: element offsets are checked with n = 3; the rest vary space and count.
     const Bytes named3 = Serialise(NamedColourProfile(cmsSigRgbData, 3, 8));
