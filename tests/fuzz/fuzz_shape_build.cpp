@@ -87,9 +87,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     std::abort(); // a valid transform of its own type translates
                 auto grid = std::make_unique<GamutGrid>();
                 grid->Reset(GridSizeFor(space), space);
-                Lab low{1e9f, 1e9f, 1e9f}, high{-1e9f, -1e9f, -1e9f};
+                LabColor low{1e9f, 1e9f, 1e9f}, high{-1e9f, -1e9f, -1e9f};
                 for (std::size_t i = 0; i < count; ++i) {
-                    const Lab s = DecodeLab(words[3 * i], words[3 * i + 1], words[3 * i + 2]);
+                    const LabColor s = DecodeLab(words[3 * i], words[3 * i + 1], words[3 * i + 2]);
                     grid->AddSample(s.L, s.a, s.b);
                     low = {std::min(low.L, s.L), std::min(low.a, s.a), std::min(low.b, s.b)};
                     high = {std::max(high.L, s.L), std::max(high.a, s.a), std::max(high.b, s.b)};
