@@ -14,6 +14,7 @@
 #include "profiles/NamedColourLab.h"
 #include "profiles/NamedColours.h"
 #include "profiles/ProfileHandle.h"
+#include "tests/support/ScratchFolder.h"
 
 using namespace quillon;
 
@@ -68,9 +69,8 @@ TEST(ProfileShape, FailuresNameTheWindowsReason)
 // A profile named by a path longer than a LoadedProfile's name field still builds.
 TEST(ProfileShape, PathLongerThanTheNameField)
 {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "quillon_long_path";
-    std::filesystem::remove_all(folder);
-    std::filesystem::path deep = folder;
+    const quillon::testing::ScratchFolder folder("quillon_long_path_");
+    std::filesystem::path deep = folder.path();
     while (deep.string().size() < 300)
         deep /= std::string(40, 'd');
     std::filesystem::create_directories(deep);
@@ -84,7 +84,6 @@ TEST(ProfileShape, PathLongerThanTheNameField)
     EXPECT_EQ(std::memcmp(&fromDeep, &fromFixture, sizeof fromDeep), 0);
     EXPECT_EQ(BuildShapeFromProfileFile((deep / "missing.icc").string(), fromDeep),
               ProfileShapeResult::CannotLoadProfile);
-    std::filesystem::remove_all(folder);
 }
 
 TEST(ProfileFigures, CentreInsideAndFarColourOutsideEveryFixture)

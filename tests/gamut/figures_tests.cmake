@@ -1,7 +1,7 @@
 # Synthetic shapes of known volume, shared by the figure tests.
 add_library(quillon_test_gamut INTERFACE)
 quillon_headers(quillon_test_gamut PUBLIC SyntheticShapes.h)
-target_link_libraries(quillon_test_gamut INTERFACE quillon_gamut)
+target_link_libraries(quillon_test_gamut INTERFACE quillon_gamut quillon_test_support)
 
 # Volumes, coverage and colour verdicts of gamut solids.
 add_executable(test_gamut_solid ${CMAKE_CURRENT_LIST_DIR}/GamutSolidTest.cpp)

@@ -50,8 +50,11 @@ out=$(cd "$work" && HOME="$home" XDG_DATA_HOME="$data" ./link)
 check "XDG_DATA_HOME honoured via a link" test "$out" = "cwd=$data/quillon
 args="
 # A relative XDG_DATA_HOME is ignored.
-out=$(cd "$work" && HOME="$home" XDG_DATA_HOME=relative "$launcher" | head -1)
-check "relative XDG_DATA_HOME ignored" test "$out" = "cwd=$home/.local/share/quillon"
+# The whole output is compared: a reader that quits after the first line would leave the
+# stand-in writing into a closed pipe, which pipefail turns into a failed script.
+out=$(cd "$work" && HOME="$home" XDG_DATA_HOME=relative "$launcher")
+check "relative XDG_DATA_HOME ignored" test "$out" = "cwd=$home/.local/share/quillon
+args="
 
 # A user's copy newer than the shipped one is kept; an older one is replaced.
 user_glp=$data/quillon/GLP.icc
