@@ -31,46 +31,182 @@ inline Vec Cross(const Vec& p, const Vec& q)
 }
 inline double Length(const Vec& p) { return std::sqrt(Dot(p, p)); }
 
-// Every ray is nudged by e * kNudge1 + e^2 * kNudge2 (e vanishingly small): a ray through a
-// corner or along an edge then meets exactly one of the triangles there. This matters for
-// neutral colours, whose ray runs straight through a pole shared by n triangles.
-constexpr Vec kNudge1 = {0.2718281828459045, 0.3141592653589793, 0.5772156649015329};
-constexpr Vec kNudge2 = {0.6931471805599453, -0.4142135623730950, 0.1234567890123457};
-
 inline int SignOf(double x) { return (x > 0.0) - (x < 0.0); }
 
-inline int NudgedSign(const Vec& ray, const Vec& edge)
+// Exact sign of w . (p x q) for doubles, as long as no product below underflows (net points
+// are floats, rays are scaled to parts near 1 and rid of negligible ones, so none does):
+// every product is split into two doubles without error and the 24 parts are summed exactly
+// (Shewchuk's expansions), whose largest part carries the sign.
+struct TwoTerms {
+    double hi, lo;
+};
+inline TwoTerms TwoProduct(double a, double b)
 {
-    double q = Dot(ray, edge);
+    const double x = a * b;
+    return {x, std::fma(a, b, -x)};
+}
+inline TwoTerms TwoSum(double a, double b)
+{
+    const double x = a + b;
+    const double bv = x - a;
+    const double av = x - bv;
+    return {x, (a - av) + (b - bv)};
+}
+
+// Adds b to a nonoverlapping expansion of increasing magnitude, dropping zero parts.
+void GrowExpansion(double* e, int& length, double b)
+{
+    int out = 0;
+    double q = b;
+    for (int i = 0; i < length; ++i) {
+        const TwoTerms sum = TwoSum(q, e[i]);
+        q = sum.hi;
+        if (sum.lo != 0.0)
+            e[out++] = sum.lo;
+    }
     if (q != 0.0)
-        return SignOf(q);
-    q = Dot(kNudge1, edge);
-    if (q != 0.0)
-        return SignOf(q);
-    return SignOf(Dot(kNudge2, edge));
+        e[out++] = q;
+    length = out;
+}
+
+int ExactTripleSign(const Vec& w, const Vec& p, const Vec& q)
+{
+    double e[24];
+    int length = 0;
+    for (int k = 0; k < 3; ++k) {
+        const int i = (k + 1) % 3, j = (k + 2) % 3;
+        const TwoTerms first = TwoProduct(p[i], q[j]);
+        const TwoTerms second = TwoProduct(p[j], q[i]);
+        for (const double part : {first.hi, first.lo, -second.hi, -second.lo}) {
+            const TwoTerms product = TwoProduct(w[k], part);
+            GrowExpansion(e, length, product.lo);
+            GrowExpansion(e, length, product.hi);
+        }
+    }
+    return length == 0 ? 0 : SignOf(e[length - 1]);
+}
+
+// Well above the 6.1 units of roundoff (2^-53) that the two roundings of each cross part and
+// the dot product can add up to, relative to sum |w_k| (|p_i q_j| + |p_j q_i|).
+constexpr double kTripleFilter = 1e-15;
+
+// The sign for any w: the rounded value when it clears its own bound, else the exact sum.
+int TripleSignOf(const Vec& w, const Vec& p, const Vec& q)
+{
+    const double value = Dot(w, Cross(p, q));
+    double size = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        const int i = (k + 1) % 3, j = (k + 2) % 3;
+        size += std::abs(w[k]) * (std::abs(p[i] * q[j]) + std::abs(p[j] * q[i]));
+    }
+    if (value > kTripleFilter * size)
+        return 1;
+    if (value < -kTripleFilter * size)
+        return -1;
+    return ExactTripleSign(w, p, q);
+}
+
+// Rays are given with no part above 2 in size (a unit vector, or a colour's offset scaled
+// by a power of two): then one bound per edge covers the rounding of w . (p x q).
+constexpr double kMaxRayPart = 2.0;
+
+// p x q rounded, and the bound its dot product with a ray clears when its sign is sure.
+struct EdgePlane {
+    Vec cross;
+    double bound;
+};
+
+EdgePlane PlaneOf(const Vec& p, const Vec& q)
+{
+    EdgePlane plane{Cross(p, q), 0.0};
+    double size = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        const int i = (k + 1) % 3, j = (k + 2) % 3;
+        size += std::abs(p[i] * q[j]) + std::abs(p[j] * q[i]);
+    }
+    plane.bound = kTripleFilter * kMaxRayPart * size;
+    return plane;
+}
+
+inline int TripleSign(const Vec& w, const EdgePlane& plane, const Vec& p, const Vec& q)
+{
+    const double value = Dot(w, plane.cross);
+    if (value > plane.bound)
+        return 1;
+    if (value < -plane.bound)
+        return -1;
+    return ExactTripleSign(w, p, q);
+}
+
+// A ray that lies exactly in the plane of an edge takes the side it would take if it were
+// turned by e * kPerturbation[0] + e^2 * kPerturbation[1] + e^3 * kPerturbation[2], e vanishingly
+// small (simulation of simplicity). The same symbolic ray for every edge, so a ray through a
+// corner or along an edge meets exactly one of the triangles there. The three directions are
+// independent: only an edge whose corners lie on one line through the centre gives 0 for all,
+// and its triangles, lying in a plane through the centre, are met by no ray.
+constexpr Vec kPerturbation[3] = {{0.2718281828459045, 0.3141592653589793, 0.5772156649015329},
+                                  {0.6931471805599453, -0.4142135623730950, 0.1234567890123457},
+                                  {-0.3010299956639812, 0.1618033988749895, 0.7071067811865476}};
+// The centre has no direction of its own: its verdict is read along this ray.
+constexpr Vec kCentreRay = kPerturbation[0];
+
+inline int RaySide(const Vec& ray, const EdgePlane& plane, const Vec& p, const Vec& q)
+{
+    if (const int side = TripleSign(ray, plane, p, q))
+        return side;
+    for (const Vec& d : kPerturbation)
+        if (const int side = ExactTripleSign(d, p, q))
+            return side;
+    return 0;
 }
 
 // A triangle seen from the centre: a ray w meets it when w lies in the cone of its corners,
 // i.e. w . (p x q) has the sign of det = a . (b x c) for each edge p -> q.
 struct CrossingTriangle {
     Vec corner[3];
-    // corner[lower id] x corner[higher id] for edge k (corner k -> k + 1): computed the same
-    // way by both triangles of an edge, so their tests agree exactly.
-    Vec edge[3];
-    Vec normal; // (b - a) x (c - a)
-    double det;
+    // Edge k runs from corner k to k + 1; its plane is taken from the lower net id to the
+    // higher, as the other triangle of the edge takes it, so both read the same numbers.
+    EdgePlane edge[3];
+    std::int8_t edgeFrom[3]; // corner of the lower id of edge k
     std::int8_t edgeFlip[3]; // +1 when this triangle runs edge k from lower to higher id
-    std::int8_t detSign;
+    Vec normal; // (b - a) x (c - a)
+    double normalLength2; // normal . normal
+    double det;
+    std::int8_t detSign; // exact
     std::int8_t sigma; // +1 where a ray leaves the solid, -1 where it enters
 };
 
+// Where along the ray (in units of its length) it meets the triangle: the plane's crossing.
+// A ray nearly parallel to the plane (a triangle nearly in a plane through the centre) gets
+// it kept within the triangle's own extent along the ray, where rounding could throw it.
+inline double CrossingAt(const CrossingTriangle& tri, const Vec& ray)
+{
+    const double slope = Dot(ray, tri.normal);
+    const double t = tri.det / slope;
+    // The ray at more than a millionth of a radian from the plane: the quotient is sound.
+    if (slope * slope > 1e-12 * tri.normalLength2 * Dot(ray, ray) && t > 0.0 && std::isfinite(t))
+        return t;
+    const double along = Dot(ray, ray);
+    double lo = HUGE_VAL, hi = -HUGE_VAL;
+    for (const Vec& c : tri.corner) {
+        lo = std::min(lo, Dot(c, ray) / along);
+        hi = std::max(hi, Dot(c, ray) / along);
+    }
+    if (std::isnan(t))
+        return 0.5 * (lo + hi);
+    return std::clamp(t, lo, hi);
+}
+
 inline bool Meets(const CrossingTriangle& tri, const Vec& ray, double& t)
 {
-    for (int k = 0; k < 3; ++k)
-        if (tri.edgeFlip[k] * NudgedSign(ray, tri.edge[k]) != tri.detSign)
+    for (int k = 0; k < 3; ++k) {
+        const Vec& p = tri.corner[tri.edgeFrom[k]];
+        const Vec& q = tri.corner[tri.edgeFrom[k] == k ? (k + 1) % 3 : k];
+        if (tri.edgeFlip[k] * RaySide(ray, tri.edge[k], p, q) != tri.detSign)
             return false;
-    t = tri.det / Dot(ray, tri.normal);
-    return std::isfinite(t);
+    }
+    t = CrossingAt(tri, ray);
+    return true;
 }
 
 double HueOf(double a, double b)
@@ -311,16 +447,6 @@ double TriangleDistance2(const Vec& p, const Corners& tri)
     // Over the face itself: the distance to its plane.
     const double plane = Dot(ap, n);
     return plane * plane / Dot(n, n);
-}
-
-double BoxDistance2(const BoxNode& node, const Vec& p)
-{
-    double sum = 0.0;
-    for (int k = 0; k < 3; ++k) {
-        const double d = std::max({node.lo[k] - p[k], 0.0, p[k] - node.hi[k]});
-        sum += d * d;
-    }
-    return sum;
 }
 
 constexpr std::uint32_t kLeafSize = 4;
@@ -604,19 +730,21 @@ void GamutSolid::Build(const GamutShape& shape)
         for (int k = 0; k < 3; ++k)
             tri.corner[k] = Centred(net.vertices[t[k]]);
         data->surface.push_back({tri.corner[0], tri.corner[1], tri.corner[2]});
+        // A triangle in a plane through the centre is met by no ray (only grazed): the exact
+        // sign tells, and with it every ray's verdict agrees with the edge tests below.
+        tri.detSign = static_cast<std::int8_t>(TripleSignOf(tri.corner[0], tri.corner[1], tri.corner[2]));
         tri.det = Dot(tri.corner[0], Cross(tri.corner[1], tri.corner[2]));
-        // A triangle in a plane through the centre is met by no ray (only grazed).
-        if (!(tri.det != 0.0) || !std::isfinite(tri.det))
+        if (tri.detSign == 0 || !std::isfinite(tri.det))
             continue;
         for (int k = 0; k < 3; ++k) {
-            const int from = t[k], to = t[(k + 1) % 3];
-            const bool forward = from < to;
+            const int next = (k + 1) % 3;
+            const bool forward = t[k] < t[next];
             tri.edgeFlip[k] = forward ? 1 : -1;
-            tri.edge[k] = forward ? Cross(tri.corner[k], tri.corner[(k + 1) % 3])
-                                  : Cross(tri.corner[(k + 1) % 3], tri.corner[k]);
+            tri.edgeFrom[k] = static_cast<std::int8_t>(forward ? k : next);
+            tri.edge[k] = forward ? PlaneOf(tri.corner[k], tri.corner[next]) : PlaneOf(tri.corner[next], tri.corner[k]);
         }
         tri.normal = Cross(Sub(tri.corner[1], tri.corner[0]), Sub(tri.corner[2], tri.corner[0]));
-        tri.detSign = static_cast<std::int8_t>(SignOf(tri.det));
+        tri.normalLength2 = Dot(tri.normal, tri.normal);
         tri.sigma = static_cast<std::int8_t>(tri.detSign * orientation);
         data->crossing.push_back(tri);
     }
@@ -651,28 +779,71 @@ double GamutSolid::RayVolume() const { return m_data ? m_data->rayVolume : 0.0; 
 
 namespace {
 
-// The verdict along the ray from the centre; outside, `exit` (when given) gets the distance
-// from the colour back to where the ray last left the solid: a point of the net, so a bound
-// on the nearest distance that lets the search skip most of the tree.
+bool InRange(const LabValue& c)
+{
+    return Finite(c) && std::abs(c.L) <= kMaxLabComponent && std::abs(c.a) <= kMaxLabComponent &&
+           std::abs(c.b) <= kMaxLabComponent;
+}
+
+// A colour seen from the centre: its offset as `scale` times `ray`, where ray's largest part
+// lies in [1, 2) and scale is a power of two, so no length or product of the ray can
+// overflow or underflow whatever the colour. Parts too small beside the largest to change
+// any verdict are cleared (they would underflow the exact predicates). Within kCentreReach of
+// the centre the colour is the centre itself (scale 0): there its direction is only rounding.
+struct Direction {
+    Vec ray;
+    double scale = 0.0;
+};
+
+// Below this the direction of an offset from the centre says nothing.
+constexpr double kCentreReach = 1e-9;
+// 2^-500 of the largest part.
+constexpr int kNegligibleExponent = -500;
+
+Direction DirectionOf(const LabValue& colour)
+{
+    Direction d;
+    const Vec x = {colour.a, colour.L - kCentreL, colour.b};
+    const double largest = std::max({std::abs(x[0]), std::abs(x[1]), std::abs(x[2])});
+    if (largest == 0.0) {
+        d.ray = kCentreRay;
+        return d;
+    }
+    const int exponent = std::ilogb(largest);
+    for (int k = 0; k < 3; ++k) {
+        const double part = std::scalbn(x[k], -exponent);
+        d.ray[k] = std::abs(part) < std::ldexp(1.0, kNegligibleExponent) ? 0.0 : part;
+    }
+    d.scale = std::ldexp(1.0, exponent);
+    if (Length(d.ray) * d.scale <= kCentreReach) {
+        d.ray = kCentreRay;
+        d.scale = 0.0;
+    }
+    return d;
+}
+
+// Nearest distance from the colour to the net, or `bound` when nothing is nearer. Far colours
+// are searched in coordinates scaled by a power of two, so no squared distance overflows.
 double NearestIn(const GamutSolid::Data& data, const LabValue& colour, double bound);
 
 // Within this distance past the net along its ray a colour counts as on the net: below what
 // two decimals show.
 constexpr double kOnNet = 0.005;
 
+// The verdict along the ray from the centre; outside, `exit` (when given) gets the distance
+// from the colour back to where the ray last left the solid: a point of the net, so a bound
+// on the nearest distance that lets the search skip most of the tree.
 Verdict ClassifyIn(const GamutSolid::Data& data, const LabValue& colour, double* exit)
 {
-    if (!Finite(colour))
+    if (!InRange(colour))
         return Verdict::NoVerdict;
-    const Vec x = {colour.a, colour.L - kCentreL, colour.b};
-    // The centre itself: any ray tells, through all its crossings.
-    const bool atCentre = x[0] == 0.0 && x[1] == 0.0 && x[2] == 0.0;
-    const Vec ray = atCentre ? kNudge1 : x;
-    const double reach = atCentre ? 0.0 : 1.0; // the colour's distance in units of |ray|
+    const Direction direction = DirectionOf(colour);
+    const Vec& ray = direction.ray;
+    const double reach = direction.scale; // the colour's distance in units of |ray|
 
-    // A ray along the L* axis has no hue; nudged, it takes the nudge's.
+    // A ray along the L* axis has no hue; perturbed, it takes the perturbation's.
     const bool onAxis = ray[0] == 0.0 && ray[2] == 0.0;
-    const double hue = onAxis ? HueOf(kNudge1[0], kNudge1[2]) : HueOf(ray[0], ray[2]);
+    const double hue = onAxis ? HueOf(kPerturbation[0][0], kPerturbation[0][2]) : HueOf(ray[0], ray[2]);
     const double z = ray[1] / Length(ray);
     const int band = std::clamp(int(std::floor((z + 1.0) / kLookup.zStep())), 0, kLookup.bands - 1);
     const int sector = std::clamp(int(std::floor(hue / kLookup.hueStep())), 0, kLookup.sectors - 1);
@@ -692,9 +863,9 @@ Verdict ClassifyIn(const GamutSolid::Data& data, const LabValue& colour, double*
     }
     if (winding > 0)
         return Verdict::Inside;
-    const double beyond = lastBefore >= 0.0 ? (1.0 - lastBefore) * Length(x) : HUGE_VAL;
+    const double beyond = lastBefore >= 0.0 ? (reach - lastBefore) * Length(ray) : HUGE_VAL;
     // A colour on the net (a profile's black point on its bottom pole, say) belongs to the
-    // gamut; rounding or a ray nudged off a corner puts it just outside, by less than a
+    // gamut; rounding or a ray perturbed off a corner puts it just outside, by less than a
     // distance one can show. The search bounded by that distance costs little.
     if (beyond <= kOnNet || NearestIn(data, colour, kOnNet) < kOnNet)
         return Verdict::Inside;
@@ -703,29 +874,55 @@ Verdict ClassifyIn(const GamutSolid::Data& data, const LabValue& colour, double*
     return Verdict::Outside;
 }
 
+// Squared distances stay far from overflow below this offset (the net's own points are
+// floats, below 2^128).
+constexpr double kUnscaledReach = 0x1p200;
+
 double NearestIn(const GamutSolid::Data& data, const LabValue& colour, double bound)
 {
-    const Vec p = {colour.a, colour.L - kCentreL, colour.b};
-    double best = bound * bound;
+    Vec p = {colour.a, colour.L - kCentreL, colour.b};
+    const double largest = std::max({std::abs(p[0]), std::abs(p[1]), std::abs(p[2])});
+    // 1 for every colour of a sensible size, so those are searched exactly as they are given.
+    const double scale = largest > kUnscaledReach ? std::ldexp(1.0, -std::ilogb(largest)) : 1.0;
+    p = Scaled(p, scale);
+    const auto scaled = [scale](const Vec& v) { return scale == 1.0 ? v : Scaled(v, scale); };
+    const double reach = bound * scale;
+    double best = reach * reach;
+    // Nothing nearer than the bound: the bound itself, also when its square, scaled down,
+    // underflows.
+    bool found = false;
     std::uint32_t stack[64];
     int depth = 0;
     stack[depth++] = 0;
+    const auto boxDistance2 = [&](const BoxNode& node) {
+        double sum = 0.0;
+        for (int k = 0; k < 3; ++k) {
+            const double d = std::max({node.lo[k] * scale - p[k], 0.0, p[k] - node.hi[k] * scale});
+            sum += d * d;
+        }
+        return sum;
+    };
     while (depth > 0) {
         const BoxNode& node = data.tree[stack[--depth]];
-        if (BoxDistance2(node, p) >= best)
+        if (boxDistance2(node) >= best)
             continue;
         if (node.count > 0) {
             for (std::uint32_t i = node.first; i < node.first + node.count; ++i) {
                 const Ball& ball = data.balls[i];
-                const double gap = Length(Sub(p, ball.centre)) - ball.radius;
+                const double gap = Length(Sub(p, scaled(ball.centre))) - ball.radius * scale;
                 if (gap > 0.0 && gap * gap >= best)
                     continue;
-                best = std::min(best, TriangleDistance2(p, data.surface[i]));
+                const Corners& corners = data.surface[i];
+                const double d2 = TriangleDistance2(p, {scaled(corners[0]), scaled(corners[1]), scaled(corners[2])});
+                if (d2 < best) {
+                    best = d2;
+                    found = true;
+                }
             }
             continue;
         }
         const std::uint32_t left = node.first, right = node.first + 1;
-        const double dl = BoxDistance2(data.tree[left], p), dr = BoxDistance2(data.tree[right], p);
+        const double dl = boxDistance2(data.tree[left]), dr = boxDistance2(data.tree[right]);
         // The nearer child is searched first, so it goes on the stack last.
         if (dl <= dr) {
             stack[depth++] = right;
@@ -735,7 +932,7 @@ double NearestIn(const GamutSolid::Data& data, const LabValue& colour, double bo
             stack[depth++] = right;
         }
     }
-    return std::sqrt(best);
+    return found ? std::sqrt(best) / scale : bound;
 }
 
 } // namespace
@@ -747,7 +944,7 @@ Verdict GamutSolid::Classify(const LabValue& colour) const
 
 double GamutSolid::DistanceToNet(const LabValue& colour) const
 {
-    if (!m_data || !Finite(colour) || m_data->tree.empty())
+    if (!m_data || !InRange(colour) || m_data->tree.empty())
         return -1.0;
     return NearestIn(*m_data, colour, HUGE_VAL);
 }

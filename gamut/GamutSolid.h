@@ -35,10 +35,14 @@ bool MakeShapeNet(const GamutShape& shape, ShapeNet& net);
 // Exact for the drawn polyhedron whatever its shape; 0 for an invalid net.
 double NetVolume(const ShapeNet& net);
 
+// Colours with a part beyond +-1e300 get no verdict: their distance to any net could pass
+// the largest double. Every other finite colour gets a verdict and a finite distance.
+constexpr double kMaxLabComponent = 1e300;
+
 enum class Verdict : std::uint8_t {
     Inside,
     Outside,
-    NoVerdict, // a non-finite colour, or a shape without a usable net
+    NoVerdict, // a non-finite colour or one beyond kMaxLabComponent, or a shape without a usable net
 };
 
 struct InsideResult {
@@ -74,8 +78,8 @@ public:
     InsideResult Test(const LabValue& colour) const;
     // The same verdict without the distance.
     Verdict Classify(const LabValue& colour) const;
-    // Distance from the colour to the nearest point of the net's triangles; -1 when invalid
-    // or not finite.
+    // Distance from the colour to the nearest point of the net's triangles; -1 when invalid,
+    // not finite or beyond kMaxLabComponent.
     double DistanceToNet(const LabValue& colour) const;
 
     // Test for many colours, in batches on up to `threads` threads (0 = hardware

@@ -1,6 +1,6 @@
 # Synthetic shapes of known volume, shared by the figure tests.
 add_library(quillon_test_gamut INTERFACE)
-quillon_headers(quillon_test_gamut PUBLIC SyntheticShapes.h)
+quillon_headers(quillon_test_gamut PUBLIC SyntheticShapes.h WindingNumber.h)
 target_link_libraries(quillon_test_gamut INTERFACE quillon_gamut quillon_test_support)
 
 # Volumes, coverage and colour verdicts of gamut solids.
