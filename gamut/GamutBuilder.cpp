@@ -195,7 +195,11 @@ BuildResult BuildShape(const ColourTransform& transform, std::uint32_t colourSpa
 
     // Everything the sampling needs is allocated here, before any work starts.
     std::vector<Chunk> chunks;
+    std::vector<std::thread> workers;
+    std::vector<unsigned> onCaller; // chunks whose thread could not be started
     try {
+        workers.reserve(threads);
+        onCaller.reserve(threads);
         chunks = std::vector<Chunk>(threads);
         for (unsigned c = 0; c < threads; ++c) {
             chunks[c].begin = plan.total * c / threads;
@@ -231,7 +235,6 @@ BuildResult BuildShape(const ColourTransform& transform, std::uint32_t colourSpa
         shared.changed.notify_one();
     };
 
-    std::vector<std::thread> workers;
     // Should the caller's progress callback throw, the workers are stopped and joined
     // before the exception leaves (a joinable thread would end the process).
     struct JoinAll {
@@ -246,11 +249,9 @@ BuildResult BuildShape(const ColourTransform& transform, std::uint32_t colourSpa
                 }
         }
     } joinAll{workers, shared.failed};
-    std::vector<unsigned> onCaller; // chunks whose thread could not be started
     if (threads == 1) {
         onCaller.push_back(0);
     } else {
-        workers.reserve(threads);
         for (unsigned c = 0; c < threads; ++c) {
             try {
                 workers.emplace_back([&, c] {
@@ -262,7 +263,9 @@ BuildResult BuildShape(const ColourTransform& transform, std::uint32_t colourSpa
                     }
                     shared.changed.notify_one();
                 });
-            } catch (const std::system_error&) {
+            } catch (const std::exception&) {
+                // No thread (system_error) or no memory for its start (bad_alloc): this
+                // thread runs the chunk; onCaller has room for every chunk.
                 onCaller.push_back(c);
             }
         }

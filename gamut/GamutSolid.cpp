@@ -538,12 +538,13 @@ void RunJobs(std::size_t jobs, unsigned threads, Job job)
             job(i);
     };
     std::vector<std::thread> pool;
-    for (unsigned t = 1; t < ThreadCount(threads, jobs); ++t) {
-        try {
+    const unsigned count = ThreadCount(threads, jobs);
+    try {
+        pool.reserve(count);
+        for (unsigned t = 1; t < count; ++t)
             pool.emplace_back(worker);
-        } catch (const std::system_error&) {
-            break; // the caller's thread does the rest
-        }
+    } catch (const std::exception&) {
+        // No thread, or no memory to start one: the caller's thread does the rest.
     }
     worker();
     for (std::thread& thread : pool)
@@ -710,6 +711,7 @@ GamutSolid::GamutSolid(const GamutShape& shape)
         Build(shape);
     } catch (const std::bad_alloc&) {
         m_data.reset();
+        m_result = SolidResult::OutOfMemory;
     }
 }
 
@@ -769,6 +771,7 @@ void GamutSolid::Build(const GamutShape& shape)
     IndexDirections(*data, boxes);
     TraceRays(*data, boxes);
     m_data = std::move(data);
+    m_result = SolidResult::Ok;
 }
 
 bool GamutSolid::valid() const { return m_data != nullptr; }

@@ -56,6 +56,13 @@ struct NamedCount {
     std::size_t noVerdict = 0; // non-finite colours (neither inside nor outside)
 };
 
+// Why a solid is empty.
+enum class SolidResult : std::uint8_t {
+    Ok,
+    NoNet,       // no shape given, or one without a usable net (see MakeShapeNet)
+    OutOfMemory, // its tables could not be allocated
+};
+
 // The solid a built shape encloses, prepared once so that figures and colour tests are
 // cheap: the net's triangles, a direction index from the centre (L* 50, a* = b* = 0), a
 // box tree for nearest points, and where each of a fixed set of rays from the centre runs
@@ -67,6 +74,8 @@ public:
     explicit GamutSolid(const GamutShape& shape);
 
     bool valid() const;
+    // Ok exactly when valid.
+    SolidResult Result() const { return m_result; }
 
     // Exact volume of the drawn net (NetVolume).
     double Volume() const;
@@ -94,6 +103,7 @@ public:
 private:
     void Build(const GamutShape& shape);
     std::shared_ptr<const Data> m_data;
+    SolidResult m_result = SolidResult::NoNet;
     friend double IntersectionVolume(const GamutSolid& a, const GamutSolid& b);
 };
 

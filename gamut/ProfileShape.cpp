@@ -1,6 +1,7 @@
 #include "gamut/ProfileShape.h"
 
 #include <filesystem>
+#include <new>
 #include <system_error>
 #include <vector>
 
@@ -32,34 +33,54 @@ ProfileShapeResult BuildShapeFromLoadedProfile(LoadedProfileSet& set, const Load
     return ProfileShapeResult::CannotUseProfile;
 }
 
-LoadResult LoadProfileFile(LoadedProfileSet& set, const std::string& path, LoadedProfile** loaded)
+LoadResult LoadProfileFile(LoadedProfileSet& set, const std::string& path, LoadedProfile** loaded,
+                           ProfileProblem* problem)
 {
-    if (path.empty())
+    ProfileProblem ignored = ProfileProblem::None;
+    ProfileProblem& why = problem ? *problem : ignored;
+    if (path.empty()) {
+        why = ProfileProblem::NoSuchFile;
         return LoadResult::CannotOpen;
+    }
     // Only an absolute path opens directly; a bare name would be looked up among the
     // installed profiles instead of the file the user named.
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    if (error)
-        return LoadResult::CannotOpen;
-    const std::string name = absolute.string();
-    if (name.size() < LoadedProfile::kNameSize)
-        return set.Load(name, loaded);
+    try {
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+        if (error) {
+            why = ProfileProblem::NoSuchFile;
+            return LoadResult::CannotOpen;
+        }
+        const std::string name = absolute.string();
+        if (name.size() < LoadedProfile::kNameSize)
+            return set.Load(name, loaded, problem);
 
-    // Deep folders: the bytes through the loader's own checked open (a regular file within
-    // the size limit, never blocking), then the same checks on them.
-    std::vector<std::uint8_t> bytes;
-    if (!ColourServices().ReadProfileFile(name, bytes) || bytes.empty())
-        return LoadResult::CannotOpen;
-    return set.LoadFromMemory(bytes.data(), bytes.size(), loaded);
+        // Deep folders: the bytes through the loader's own checked open (a regular file within
+        // the size limit, never blocking), then the same checks on them.
+        std::vector<std::uint8_t> bytes;
+        if (!ColourServices().ReadProfileFile(name, bytes, &why))
+            return why == ProfileProblem::OutOfMemory ? LoadResult::NoMemory : LoadResult::CannotOpen;
+        if (bytes.empty()) {
+            why = ProfileProblem::NotProfile;
+            return LoadResult::CannotOpen;
+        }
+        return set.LoadFromMemory(bytes.data(), bytes.size(), loaded, problem);
+    } catch (const std::bad_alloc&) {
+        why = ProfileProblem::OutOfMemory;
+        return LoadResult::NoMemory;
+    }
 }
 
 ProfileShapeResult BuildShapeFromProfileFile(const std::string& path, GamutShape& shape,
-                                             const BuildProgress& progress, unsigned threads)
+                                             const BuildProgress& progress, unsigned threads,
+                                             ProfileProblem* problem)
 {
     LoadedProfileSet set;
     LoadedProfile* device = nullptr;
-    if (LoadProfileFile(set, path, &device) != LoadResult::Ok || device == nullptr)
+    const LoadResult loaded = LoadProfileFile(set, path, &device, problem);
+    if (loaded == LoadResult::NoMemory)
+        return ProfileShapeResult::OutOfMemory;
+    if (loaded != LoadResult::Ok || device == nullptr)
         return ProfileShapeResult::CannotLoadProfile;
     const ProfileShapeResult result = BuildShapeFromLoadedProfile(set, *device, shape, progress, threads);
     set.ReleaseAll();

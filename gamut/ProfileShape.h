@@ -21,15 +21,19 @@ enum class ProfileShapeResult {
 
 // Loads a profile file named by path into set. A relative path is
 // taken from the current folder, never looked up among the installed profiles; a path too
-// long for a LoadedProfile's name is read into memory and loaded from there.
-LoadResult LoadProfileFile(LoadedProfileSet& set, const std::string& path, LoadedProfile** loaded);
+// long for a LoadedProfile's name is read into memory and loaded from there. `problem` as
+// for LoadedProfileSet::Load.
+LoadResult LoadProfileFile(LoadedProfileSet& set, const std::string& path, LoadedProfile** loaded,
+                           ProfileProblem* problem = nullptr);
 
 // Builds the gamut shape of a device profile exactly as the window does, with the Lab
 // profile made in memory by the generator of GLP.icc: no working folder needed. The file is
-// loaded by LoadProfileFile.
+// loaded by LoadProfileFile; when that fails, `problem` (when given) says why (a load that
+// ran out of memory is OutOfMemory, not CannotLoadProfile).
 // threads 0 = hardware concurrency; progress as for BuildShape.
 ProfileShapeResult BuildShapeFromProfileFile(const std::string& path, GamutShape& shape,
-                                             const BuildProgress& progress = {}, unsigned threads = 0);
+                                             const BuildProgress& progress = {}, unsigned threads = 0,
+                                             ProfileProblem* problem = nullptr);
 
 // The same for a device profile already loaded into set; the Lab profile is loaded into
 // the same set, which the caller releases.

@@ -49,10 +49,18 @@ bool LooksLikeProfile(const std::uint8_t* data, std::size_t size)
            ReadBigEndian32(data, size, kTagCountOffset, count);
 }
 
-ProfileHandle OpenBytes(std::vector<std::uint8_t> bytes)
+inline void Tell(ProfileProblem* problem, ProfileProblem what)
 {
-    if (!LooksLikeProfile(bytes.data(), bytes.size()))
+    if (problem)
+        *problem = what;
+}
+
+ProfileHandle OpenBytes(std::vector<std::uint8_t> bytes, ProfileProblem* problem)
+{
+    if (!LooksLikeProfile(bytes.data(), bytes.size())) {
+        Tell(problem, ProfileProblem::NotProfile);
         return {};
+    }
     // LittleCMS copies the block; a refusal (e.g. over 100 tags) still leaves the tags readable.
     void* cms = cmsOpenProfileFromMem(bytes.data(), static_cast<cmsUInt32Number>(bytes.size()));
     return ProfileHandle::FromBytes(std::move(bytes), cms);
@@ -136,33 +144,63 @@ private:
     int m_fd;
 };
 
+ProfileProblem ProblemOfError(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR: return ProfileProblem::NoSuchFile;
+    case EACCES:
+    case EPERM: return ProfileProblem::PermissionDenied;
+    case ENAMETOOLONG: return ProfileProblem::PathTooLong;
+    case ENOMEM: return ProfileProblem::OutOfMemory;
+    case ELOOP: return ProfileProblem::NotRegularFile; // a listed file swapped for a link
+    default: return ProfileProblem::ReadError;
+    }
+}
+
 // Opens first and checks what was opened, so a file swapped between a look and the open
 // cannot make the read block or grow: non-blocking (a FIFO or device returns at once), then
 // the descriptor must be a regular file within the size limit. A listed name whose file was
 // no link when it was resolved must not have become one by the open (O_NOFOLLOW); a link the
 // folder holds, or a path given whole, is followed.
-Descriptor OpenRegularFile(const fs::path& path, bool followLink, std::uint64_t& size)
+Descriptor OpenRegularFile(const fs::path& path, bool followLink, std::uint64_t& size, ProfileProblem* problem)
 {
     int flags = O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC;
     if (!followLink)
         flags |= O_NOFOLLOW;
     Descriptor fd(::open(path.c_str(), flags));
     struct stat info {};
-    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0 || !S_ISREG(info.st_mode) || info.st_size < 0 ||
-        std::uint64_t(info.st_size) > ColourServices::kMaxProfileBytes)
+    if (fd.get() < 0 || ::fstat(fd.get(), &info) != 0) {
+        Tell(problem, ProblemOfError(errno));
         return Descriptor();
+    }
+    if (S_ISDIR(info.st_mode)) {
+        Tell(problem, ProfileProblem::Folder);
+        return Descriptor();
+    }
+    if (!S_ISREG(info.st_mode) || info.st_size < 0) {
+        Tell(problem, ProfileProblem::NotRegularFile);
+        return Descriptor();
+    }
+    if (std::uint64_t(info.st_size) > ColourServices::kMaxProfileBytes) {
+        Tell(problem, ProfileProblem::TooLarge);
+        return Descriptor();
+    }
     size = std::uint64_t(info.st_size);
     return fd;
 }
 
-// Reads up to `size` bytes from the start; the number read, short only at the end of the file.
-std::size_t ReadAt(int fd, std::uint8_t* buffer, std::size_t size)
+// Reads up to `size` bytes from the start; the number read, short only at the end of the
+// file or on a read error (then `failed` is set).
+std::size_t ReadAt(int fd, std::uint8_t* buffer, std::size_t size, bool& failed)
 {
     std::size_t done = 0;
+    failed = false;
     while (done < size) {
         const ssize_t n = ::pread(fd, buffer + done, size - done, off_t(done));
         if (n < 0 && errno == EINTR)
             continue;
+        failed = n < 0;
         if (n <= 0)
             break;
         done += std::size_t(n);
@@ -262,58 +300,102 @@ fs::path ColourServices::Resolve(const std::string& nameOrPath, bool& followLink
     return {};
 }
 
-bool ColourServices::ReadProfileFile(const std::string& nameOrPath, std::vector<std::uint8_t>& bytes) const
+bool ColourServices::ReadProfileFile(const std::string& nameOrPath, std::vector<std::uint8_t>& bytes,
+                                     ProfileProblem* problem) const
 {
     try {
         bool followLink = true;
         const fs::path path = Resolve(nameOrPath, followLink);
+        if (path.empty()) {
+            Tell(problem, ProfileProblem::NoSuchFile);
+            return false;
+        }
         std::uint64_t size = 0;
-        const Descriptor fd = path.empty() ? Descriptor() : OpenRegularFile(path, followLink, size);
+        const Descriptor fd = OpenRegularFile(path, followLink, size, problem);
         if (fd.get() < 0)
             return false;
         bytes.assign(static_cast<std::size_t>(size), 0);
-        return ReadAt(fd.get(), bytes.data(), bytes.size()) == bytes.size();
+        bool failed = false;
+        if (ReadAt(fd.get(), bytes.data(), bytes.size(), failed) != bytes.size()) {
+            Tell(problem, ProfileProblem::ReadError);
+            return false;
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        // A fine profile under memory pressure is not "not a profile".
+        Tell(problem, ProfileProblem::OutOfMemory);
+        return false;
     } catch (const std::exception&) {
+        Tell(problem, ProfileProblem::ReadError);
         return false;
     }
 }
 
-ProfileHandle ColourServices::OpenProfile(const std::string& nameOrPath) const
+ProfileHandle ColourServices::OpenProfile(const std::string& nameOrPath, ProfileProblem* problem) const
 {
     std::vector<std::uint8_t> bytes;
-    if (!ReadProfileFile(nameOrPath, bytes))
+    if (!ReadProfileFile(nameOrPath, bytes, problem))
         return {};
-    return OpenBytes(std::move(bytes));
+    try {
+        return OpenBytes(std::move(bytes), problem);
+    } catch (const std::bad_alloc&) {
+        Tell(problem, ProfileProblem::OutOfMemory);
+        return {};
+    }
 }
 
-bool ColourServices::ReadProfileHeader(const std::string& nameOrPath, std::uint8_t header[kHeaderSize]) const
+bool ColourServices::ReadProfileHeader(const std::string& nameOrPath, std::uint8_t header[kHeaderSize],
+                                       ProfileProblem* problem) const
 {
     try {
         bool followLink = true;
         const fs::path path = Resolve(nameOrPath, followLink);
+        if (path.empty()) {
+            Tell(problem, ProfileProblem::NoSuchFile);
+            return false;
+        }
         std::uint64_t size = 0;
-        const Descriptor fd = path.empty() ? Descriptor() : OpenRegularFile(path, followLink, size);
+        const Descriptor fd = OpenRegularFile(path, followLink, size, problem);
         if (fd.get() < 0 || !header)
             return false;
         // The header and the tag count: what the whole-file open checks before LittleCMS.
         std::uint8_t head[kTagTableOffset] = {};
-        if (ReadAt(fd.get(), head, sizeof head) != sizeof head || !LooksLikeProfile(head, sizeof head))
+        bool failed = false;
+        const std::size_t read = ReadAt(fd.get(), head, sizeof head, failed);
+        if (failed) {
+            Tell(problem, ProfileProblem::ReadError);
             return false;
+        }
+        if (read != sizeof head || !LooksLikeProfile(head, sizeof head)) {
+            Tell(problem, ProfileProblem::NotProfile);
+            return false;
+        }
         std::memcpy(header, head, kHeaderSize);
         return true;
+    } catch (const std::bad_alloc&) {
+        Tell(problem, ProfileProblem::OutOfMemory);
+        return false;
     } catch (const std::exception&) {
+        Tell(problem, ProfileProblem::ReadError);
         return false;
     }
 }
 
-ProfileHandle OpenProfileFromMemory(const void* data, std::size_t size)
+ProfileHandle OpenProfileFromMemory(const void* data, std::size_t size, ProfileProblem* problem)
 {
-    if (!data || size > ColourServices::kMaxProfileBytes)
+    if (!data) {
+        Tell(problem, ProfileProblem::NotProfile);
         return {};
+    }
+    if (size > ColourServices::kMaxProfileBytes) {
+        Tell(problem, ProfileProblem::TooLarge);
+        return {};
+    }
     try {
         const auto* begin = static_cast<const std::uint8_t*>(data);
-        return OpenBytes(std::vector<std::uint8_t>(begin, begin + size));
-    } catch (const std::exception&) {
+        return OpenBytes(std::vector<std::uint8_t>(begin, begin + size), problem);
+    } catch (const std::bad_alloc&) {
+        Tell(problem, ProfileProblem::OutOfMemory);
         return {};
     }
 }

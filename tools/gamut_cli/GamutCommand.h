@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "gamut/GamutSolid.h"
+#include "gamut/ProfileShape.h"
+#include "profiles/ProfileProblem.h"
 
 namespace quillon::cli {
 
@@ -31,14 +33,17 @@ struct ParseResult {
 // Arguments after the program name.
 ParseResult ParseArguments(std::span<const std::string> args);
 
-// "L,a,b": three finite decimal numbers. False for anything else.
+// "L,a,b": three decimal numbers within +-kMaxLabComponent (one too small for a double is
+// 0). False for anything else.
 bool ParseLab(const std::string& text, LabArgument& out);
 
 std::string HelpText();
 
 // Exit statuses.
 constexpr int kExitOk = 0;
-constexpr int kExitUnusableFile = 1; // a profile or the named-colour file could not be used
+// A profile or the named-colour file could not be used, memory ran out, or the output could
+// not be written.
+constexpr int kExitUnusableFile = 1;
 constexpr int kExitUsage = 2;
 
 // Builds every profile, prints the figures to out and the window's messages to err.
@@ -48,8 +53,15 @@ int Run(const Options& options, std::ostream& out, std::ostream& err, unsigned t
 // Whole command line: parse, then help, usage error or Run.
 int Main(std::span<const std::string> args, std::ostream& out, std::ostream& err);
 
-// English text of a message id of the string table (the ones this tool prints).
+// English text of a message id of the string table (the ones this tool prints); empty for
+// any other id.
 const char* EnglishMessage(int id);
+// The messages, in turn, for a shape that could not be built.
+std::vector<int> MessageIds(ProfileShapeResult result);
+// The reason printed after a load failure's message, and its id in the string table; empty
+// and 0 for None.
+const char* EnglishReason(ProfileProblem problem);
+int ReasonId(ProfileProblem problem);
 
 // Formatting of the figures, independent of the locale.
 std::string FormatVolume(double volume);   // nearest integer, no separators
