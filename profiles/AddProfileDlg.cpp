@@ -21,11 +21,17 @@ constexpr int kPathTooLongText = 2040;
 constexpr int kOpenProfileCaption = 2041;
 constexpr int kProfileFileFilter = 2042;
 
-QString AskForProfileFile(QWidget* parent)
+QStringList AskForProfileFiles(QWidget* parent)
 {
     // From the home folder: the working directory is the program's data folder.
-    return QFileDialog::getOpenFileName(parent, LoadText(kOpenProfileCaption), QDir::homePath(),
-                                        LoadText(kProfileFileFilter));
+    return QFileDialog::getOpenFileNames(parent, LoadText(kOpenProfileCaption), QDir::homePath(),
+                                         LoadText(kProfileFileFilter));
+}
+
+// The bytes the file system knows the file by, not a re-encoding of them.
+std::string PathBytes(const QString& chosen)
+{
+    return QFile::encodeName(QDir::cleanPath(QFileInfo(chosen).absoluteFilePath())).toStdString();
 }
 
 } // namespace
@@ -38,7 +44,7 @@ CAddProfileDlg::CAddProfileDlg(const ProfileCatalogue& catalogue, QWidget* paren
     connect(m_ui->okButton, &QPushButton::clicked, this, &CAddProfileDlg::accept);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &CAddProfileDlg::reject);
     connect(m_ui->browseButton, &QPushButton::clicked, this, &CAddProfileDlg::OnBrowse);
-    m_fileChooser = AskForProfileFile;
+    m_filesChooser = AskForProfileFiles;
 }
 
 CAddProfileDlg::~CAddProfileDlg() = default;
@@ -70,16 +76,33 @@ void CAddProfileDlg::accept()
     if (m_selectedIndex < 0 || static_cast<std::size_t>(m_selectedIndex) >= m_deviceProfiles.size())
         return;
     m_chosenProfile = m_deviceProfiles[static_cast<std::size_t>(m_selectedIndex)];
+    m_browsedFiles.clear();
     QDialog::accept();
+}
+
+void CAddProfileDlg::SetFileChooser(FileChooser chooser)
+{
+    m_filesChooser = [chooser = std::move(chooser)](QWidget* parent) {
+        const QString chosen = chooser ? chooser(parent) : QString();
+        return chosen.isEmpty() ? QStringList() : QStringList{chosen};
+    };
 }
 
 void CAddProfileDlg::OnBrowse()
 {
-    const QString chosen = m_fileChooser ? m_fileChooser(this) : QString();
+    QStringList chosen = m_filesChooser ? m_filesChooser(this) : QStringList();
+    chosen.removeAll(QString());
     if (chosen.isEmpty())
         return;
-    // The bytes the file system knows the file by, not a re-encoding of them.
-    const std::string path = QFile::encodeName(QDir::cleanPath(QFileInfo(chosen).absoluteFilePath())).toStdString();
+    if (chosen.size() > 1) {
+        m_browsedFiles.clear();
+        for (const QString& file : chosen)
+            m_browsedFiles.push_back(PathBytes(file));
+        m_chosenProfile = ProfileRecord{};
+        QDialog::accept();
+        return;
+    }
+    const std::string path = PathBytes(chosen.front());
     ProfileRecord record;
     const std::int16_t result = RecordForProfileFile(path, record);
     if (result == file_record_result::PathTooLong) {
@@ -89,6 +112,7 @@ void CAddProfileDlg::OnBrowse()
     if (result != file_record_result::Ok)
         return;
     m_chosenProfile = record;
+    m_browsedFiles.clear();
     QDialog::accept();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "profiles/ColourServices.h"
@@ -9,8 +10,16 @@ class QWidget;
 
 namespace quillon {
 
-// The add-profile dialog run modally: the chosen record, or nothing on Cancel.
-std::optional<ProfileRecord> RunAddProfileDialog(QWidget* parent, const ColourServices& services);
+// What the add-profile dialog ended with: a profile of its list (or one file browsed for,
+// named by its full path), or several files browsed for at once (full paths, as bytes);
+// neither when it was cancelled.
+struct ProfileChoice {
+    std::optional<ProfileRecord> record;
+    std::vector<std::string> files;
+};
+
+// The add-profile dialog run modally.
+ProfileChoice RunAddProfileDialog(QWidget* parent, const ColourServices& services);
 
 // The named-colour profile list, built under the list-building progress box (text 1011).
 std::vector<ProfileRecord> BuildNcpListUnderProgressBox(QWidget* parent, const ColourServices& services);

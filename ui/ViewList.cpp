@@ -11,11 +11,13 @@
 #include <QRadioButton>
 #include <QTreeWidget>
 
+#include "app/ApplicationFolder.h"
 #include "app/MessageBoxes.h"
 #include "app/Strings.h"
 #include "profiles/LoadedProfile.h"
 #include "profiles/ProfileCatalogue.h"
 #include "profiles/ProfileFile.h"
+#include "ui/AddRefusals.h"
 #include "ui/OpacityTrackBar.h"
 #include "ui/ProfileLabels.h"
 #include "ui/StringIds.h"
@@ -79,66 +81,118 @@ void ViewListPanel::OnAdd()
         WarningBox(ids::kMaxProfilesReached);
         return;
     }
-    const std::optional<ProfileRecord> chosen = m_env.chooseProfile(&m_window, m_env.services);
-    if (!chosen) {
-        EnableRows();
+    const ProfileChoice chosen = m_env.chooseProfile(&m_window, m_env.services);
+    if (chosen.record) {
+        AddRecord(*chosen.record, nullptr);
         return;
     }
-    AddRecord(*chosen);
+    if (!chosen.files.empty()) {
+        AddFiles(chosen.files);
+        return;
+    }
+    EnableRows();
 }
 
 void ViewListPanel::AddFiles(const std::vector<std::string>& paths)
 {
-    for (const std::string& path : paths) {
+    // One file shows its own boxes as Add does; several end in one summary of what was
+    // refused (or, when only one of them was, that one's own boxes), never a box per file.
+    std::vector<Refusal> refusals;
+    std::vector<Refusal>* collect = paths.size() > 1 ? &refusals : nullptr;
+    for (std::size_t i = 0; i < paths.size(); ++i) {
+        const std::string& path = paths[i];
         if (m_slotCount >= kRows) {
-            WarningBox(ids::kMaxProfilesReached); // once for all the files that do not fit
-            return;
+            // Once for all the files that do not fit.
+            Refuse(collect, {{paths.begin() + std::ptrdiff_t(i), paths.end()},
+                             {{ids::kMaxProfilesReached, BoxKind::Warning, {}, ProfileProblem::None}}});
+            break;
         }
         ProfileRecord record;
         const std::int16_t result = RecordForProfileFile(path, record);
         if (result == file_record_result::PathTooLong) {
-            ErrorBox(ids::kPathTooLong);
+            Refuse(collect, {{path}, {{ids::kPathTooLong, BoxKind::Error, path, ProfileProblem::None}}});
             continue;
         }
         if (result != file_record_result::Ok) {
-            ErrorBox(ids::kCannotLoadProfile);
+            Refuse(collect, {{path}, {{ids::kCannotLoadProfile, BoxKind::Error, path, ProfileProblem::NoSuchFile}}});
             continue;
         }
-        AddRecord(record);
+        AddRecord(record, collect);
     }
+    if (refusals.size() == 1)
+        ShowRefusal(refusals.front());
+    else if (refusals.size() > 1)
+        ShowRefusalSummary(refusals, paths.size());
 }
 
-bool ViewListPanel::AddRecord(const ProfileRecord& chosen)
+void ViewListPanel::Refuse(std::vector<Refusal>* collect, Refusal refusal)
+{
+    if (collect)
+        collect->push_back(std::move(refusal));
+    else
+        ShowRefusal(refusal);
+}
+
+std::string ViewListPanel::PathOf(const ProfileRecord& record) const
+{
+    // A listed name is shown as the file it names in the profile folders.
+    const std::string name = FileNameOf(record);
+    const std::filesystem::path file = m_env.services.Resolve(name);
+    return file.empty() ? name : file.string();
+}
+
+bool ViewListPanel::AddRecord(const ProfileRecord& chosen, std::vector<Refusal>* collect)
 {
     if (FindDuplicateSlot(chosen, m_slots.data(), m_slotCount, m_env.services) >= 0) {
-        WarningBox(ids::kAlreadyInList);
+        const std::string path = PathOf(chosen);
+        Refuse(collect, {{path}, {{ids::kAlreadyInList, BoxKind::Warning, path, ProfileProblem::None}}});
         return false;
     }
 
-    std::optional<int> error; // shown once the profiles are closed
+    std::optional<Refusal> refusal; // shown once the profiles are closed
     {
-        // The set lives on the stack: creating it cannot run out of memory, so 1004 never arises.
+        // The set lives on the stack: creating it cannot run out of memory, so 1004 never
+        // arises for the set itself.
         LoadedProfileSet set(m_env.services);
-        error = AddChosen(set, chosen);
+        refusal = AddChosen(set, chosen, collect == nullptr);
     }
-    if (error) {
-        ErrorBox(*error);
+    if (refusal) {
+        Refuse(collect, std::move(*refusal));
         return false;
     }
     EnableRows();
     return true;
 }
 
-std::optional<int> ViewListPanel::AddChosen(LoadedProfileSet& set, const ProfileRecord& chosen)
+std::optional<Refusal> ViewListPanel::AddChosen(LoadedProfileSet& set, const ProfileRecord& chosen, bool showAtOnce)
 {
+    const std::string path = PathOf(chosen);
+    Refusal refusal{{path}, {}};
+    const auto refuse = [&](int id, ProfileProblem problem = ProfileProblem::None) {
+        refusal.messages.push_back({id, BoxKind::Error, path, problem});
+        return refusal;
+    };
+    // A message that comes while the profiles are still open, before the general one.
+    const auto early = [&](RefusalMessage message) {
+        if (showAtOnce)
+            ShowRefusalMessage(message, refusal.paths);
+        else
+            refusal.messages.push_back(std::move(message));
+    };
+
     LoadedProfile* device = nullptr;
-    if (set.Load(FileNameOf(chosen), &device) != LoadResult::Ok || device == nullptr)
-        return ids::kCannotLoadProfile;
+    ProfileProblem problem = ProfileProblem::None;
+    const LoadResult loaded = set.Load(FileNameOf(chosen), &device, &problem);
+    // A good profile that did not fit in memory is not an unusable one.
+    if (loaded == LoadResult::NoMemory)
+        return refuse(ids::kOutOfMemory);
+    if (loaded != LoadResult::Ok || device == nullptr)
+        return refuse(ids::kCannotLoadProfile, problem);
     // A file picked outside the catalogue may be a link, abstract or named-colour profile,
     // which has no device gamut: refused before the slot or its row is touched.
     if (!IsViewableClass(device->ProfileClass())) {
-        ErrorBox(ids::kCannotUseProfile);
-        return ids::kCannotBuildShape;
+        early({ids::kCannotUseProfile, BoxKind::Error, path, ProfileProblem::UnsupportedClass});
+        return refuse(ids::kCannotBuildShape);
     }
 
     const int row = m_slotCount;
@@ -147,7 +201,7 @@ std::optional<int> ViewListPanel::AddChosen(LoadedProfileSet& set, const Profile
     slot.profile.fileName[ProfileRecord::kNameSize - 1] = 0;
     const int entry = LowestFreeShapeEntry();
     if (entry < 0)
-        return ids::kShapeFlagsWrong;
+        return refuse(ids::kShapeFlagsWrong);
     slot.shapeIndex = static_cast<std::int16_t>(entry);
     slot.visible = true;
     slot.opacity = kFullOpacity;
@@ -157,13 +211,18 @@ std::optional<int> ViewListPanel::AddChosen(LoadedProfileSet& set, const Profile
     m_readAllControls();
     m_viewport->repaint(); // the picture before the build starts
 
-    const std::optional<int> built = BuildGamutShape(set, row, slot.shapeIndex, *device);
+    ProfileProblem labProblem = ProfileProblem::None;
+    const std::optional<int> built = BuildGamutShape(set, row, slot.shapeIndex, *device, &labProblem);
     if (built != CViewerDlg::kBuilt) {
         // The build's own reason comes first, while its profiles are still open (the
         // cursor and the box are gone already); the general message once they are closed.
-        if (built)
-            ErrorBox(*built);
-        return ids::kCannotBuildShape;
+        if (built) {
+            if (*built == ids::kCannotLoadGlp)
+                early({*built, BoxKind::Error, LabProfilePath(m_env.applicationFolder), labProblem});
+            else
+                early({*built, BoxKind::Error, path, ProfileProblem::None});
+        }
+        return refuse(ids::kCannotBuildShape);
     }
 
     InsertListRow(row, slot);

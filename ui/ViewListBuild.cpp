@@ -18,7 +18,7 @@
 namespace quillon {
 
 std::optional<int> ViewListPanel::BuildGamutShape(LoadedProfileSet& set, int row, std::int16_t shapeIndex,
-                                               const LoadedProfile& profile)
+                                                  const LoadedProfile& profile, ProfileProblem* labProblem)
 {
     if (row < 0 || row >= kRows || shapeIndex < 0 || shapeIndex >= kRows)
         return std::nullopt;
@@ -27,7 +27,7 @@ std::optional<int> ViewListPanel::BuildGamutShape(LoadedProfileSet& set, int row
     // An absolute path in bytes: a bare name would be looked up in the profile folders.
     const std::string labPath = LabProfilePath(m_env.applicationFolder);
     LoadedProfile* lab = nullptr;
-    if (set.Load(labPath, &lab) != LoadResult::Ok || lab == nullptr)
+    if (set.Load(labPath, &lab, labProblem) != LoadResult::Ok || lab == nullptr)
         return ids::kCannotLoadGlp;
 
     const std::uint32_t colourSpace = profile.ColourSpace();

@@ -9,7 +9,9 @@
 #include <QObject>
 
 #include "gamut/GamutSolid.h"
+#include "profiles/ProfileProblem.h"
 #include "profiles/ProfileRecord.h"
+#include "ui/AddRefusals.h"
 #include "view3d/ViewSlot.h"
 
 class QCheckBox;
@@ -57,7 +59,9 @@ public:
 
     void OnAdd();
     // Profile files by full path (bytes, as the file system names them), in order, each
-    // through Add's steps after the dialog; 1012 once when they do not all fit.
+    // through Add's steps after the dialog; 1012 once for all that do not fit. One file gets
+    // Add's own boxes; of several, what was refused ends in one summary box (or in that
+    // file's own boxes when only one was refused).
     void AddFiles(const std::vector<std::string>& paths);
     void OnRemove();
     void EnableRows();
@@ -68,7 +72,7 @@ public:
 
     // See CViewerDlg::BuildGamutShape.
     std::optional<int> BuildGamutShape(LoadedProfileSet& set, int row, std::int16_t shapeIndex,
-                                       const LoadedProfile& profile);
+                                       const LoadedProfile& profile, ProfileProblem* labProblem = nullptr);
 
     std::int16_t SlotCount() const { return m_slotCount; }
     const ViewSlot& Slot(int row) const { return m_slots.at(row); }
@@ -95,10 +99,16 @@ private:
     void SetRowControls(int row, const ViewSlot& slot);
     void InsertListRow(int row, const ViewSlot& slot);
     int LowestFreeShapeEntry() const;
-    // Add's steps from the duplicate test on; true when the row was added.
-    bool AddRecord(const ProfileRecord& chosen);
-    // Add's work with `set` open: the message to show once it is closed, none on success.
-    std::optional<int> AddChosen(LoadedProfileSet& set, const ProfileRecord& chosen);
+    // Add's steps from the duplicate test on; true when the row was added. A refusal is
+    // shown at once, or kept in `collect` when it is given.
+    bool AddRecord(const ProfileRecord& chosen, std::vector<Refusal>* collect);
+    // Add's work with `set` open: nothing on success, else the refusal whose messages are
+    // still to be shown once it is closed (with showAtOnce, the builder's own message is
+    // shown at once, while the profiles are still open).
+    std::optional<Refusal> AddChosen(LoadedProfileSet& set, const ProfileRecord& chosen, bool showAtOnce);
+    void Refuse(std::vector<Refusal>* collect, Refusal refusal);
+    // The file a record names: a listed name resolved in the profile folders, a path as it is.
+    std::string PathOf(const ProfileRecord& record) const;
     void RecompileShape(int row);
     void RedrawViewport();
     // Solids of the listed rows, then listChanged.

@@ -13,6 +13,7 @@
 #include "profiles/ColourServices.h"
 #include "profiles/ProfileRecord.h"
 #include "ui/ColourProbeState.h"
+#include "ui/ProfileChoice.h"
 #include "gamut/GamutSolid.h"
 #include "view3d/ViewSlot.h"
 
@@ -40,9 +41,9 @@ struct ViewerEnvironment {
     std::string applicationFolder;
     // Folders the catalogue lists and loads profiles from.
     ColourServices services;
-    // Runs the add-profile dialog; the chosen record, or nothing when it was cancelled.
-    std::function<std::optional<ProfileRecord>(QWidget* parent, const ColourServices& services)>
-        chooseProfile;
+    // Runs the add-profile dialog: the chosen record or browsed files, neither when it was
+    // cancelled.
+    std::function<ProfileChoice(QWidget* parent, const ColourServices& services)> chooseProfile;
     // Builds the named-colour profile list under its progress box.
     std::function<std::vector<ProfileRecord>(QWidget* parent, const ColourServices& services)>
         buildNcpList;
@@ -86,8 +87,9 @@ public:
     // progress box and the wait cursor, both gone on return. kBuilt when it was built and
     // compiled; otherwise the id of the message to show first, or nullopt for none.
     static constexpr int kBuilt = 0;
+    // `labProblem` (when given) says why GLP.icc could not be loaded.
     std::optional<int> BuildGamutShape(LoadedProfileSet& set, int row, std::int16_t shapeIndex,
-                                       const LoadedProfile& profile);
+                                       const LoadedProfile& profile, ProfileProblem* labProblem = nullptr);
 
     // State, for tests and the viewport.
     std::int16_t SlotCount() const;

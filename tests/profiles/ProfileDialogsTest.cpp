@@ -242,6 +242,34 @@ TEST_F(ProfileDialogs, BrowseRefusesAPathTooLongForTheRecordWithABox)
     }
 }
 
+// Several files at once: their paths come back whole (as bytes), none judged here, and no
+// record; the Add steps then take each as a dropped file.
+TEST_F(ProfileDialogs, BrowseOfSeveralFilesHandsBackTheirPaths)
+{
+    const std::string tooLong = "/" + std::string(400, 'p') + ".icc";
+    CAddProfileDlg dialog(fixtures);
+    dialog.SetFilesChooser([&](QWidget*) {
+        return QStringList{QString::fromStdString(Fixture("rgb_printer.icc")),
+                           QString::fromStdString(Fixture("not_a_profile.txt")), QString::fromStdString(tooLong)};
+    });
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QTest::mouseClick(dialog.findChild<QPushButton*>("browseButton"), Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.BrowsedFiles(),
+              (std::vector<std::string>{Fixture("rgb_printer.icc"), Fixture("not_a_profile.txt"), tooLong}));
+    EXPECT_STREQ(dialog.ChosenProfile().fileName, "");
+    EXPECT_EQ(boxes, 0);
+
+    // Chosen from the list afterwards: the record alone.
+    dialog.show();
+    dialog.ProfileCombo()->setCurrentIndex(0);
+    dialog.accept();
+    EXPECT_TRUE(dialog.BrowsedFiles().empty());
+    EXPECT_STRNE(dialog.ChosenProfile().fileName, "");
+}
+
 TEST_F(ProfileDialogs, BrowseTextsInBothLanguages)
 {
     struct Case {

@@ -1,0 +1,126 @@
+#include "ui/AddRefusals.h"
+
+#include <QFile>
+
+#include "app/Strings.h"
+#include "ui/StringIds.h"
+
+namespace quillon {
+namespace {
+
+struct ProblemText {
+    ProfileProblem problem;
+    int id;
+};
+constexpr ProblemText kProblemTexts[] = {
+    {ProfileProblem::NoSuchFile, ids::kReasonNoSuchFile},
+    {ProfileProblem::Folder, ids::kReasonFolder},
+    {ProfileProblem::NotRegularFile, ids::kReasonNotRegularFile},
+    {ProfileProblem::TooLarge, ids::kReasonTooLarge},
+    {ProfileProblem::PermissionDenied, ids::kReasonPermissionDenied},
+    {ProfileProblem::ReadError, ids::kReasonReadError},
+    {ProfileProblem::NotProfile, ids::kReasonNotProfile},
+    {ProfileProblem::DamagedTagTable, ids::kReasonDamagedTagTable},
+    {ProfileProblem::PathTooLong, ids::kReasonPathTooLong},
+    {ProfileProblem::UnsupportedClass, ids::kReasonNotDevice},
+    {ProfileProblem::UnsupportedColourSpace, ids::kReasonColourSpace},
+    {ProfileProblem::OutOfMemory, ids::kReasonOutOfMemory},
+};
+
+void ShowBoxOf(BoxKind kind, int textId, const BoxDetails& details)
+{
+    if (kind == BoxKind::Warning)
+        WarningBox(textId, details);
+    else
+        ErrorBox(textId, details);
+}
+
+} // namespace
+
+int ProblemTextId(ProfileProblem problem)
+{
+    for (const ProblemText& text : kProblemTexts)
+        if (text.problem == problem)
+            return text.id;
+    return 0;
+}
+
+QString ShownPath(const std::string& path)
+{
+    return QFile::decodeName(QByteArray::fromStdString(path));
+}
+
+namespace {
+
+// The first lines under the message, then "and N more" when there are more.
+QString FirstLines(const QStringList& lines)
+{
+    QStringList shown = lines.mid(0, kSummaryLinesShown);
+    if (lines.size() > kSummaryLinesShown)
+        shown << LoadText(ids::kMoreInDetails).arg(lines.size() - kSummaryLinesShown);
+    return shown.join(u'\n');
+}
+
+QStringList ShownPaths(const std::vector<std::string>& paths)
+{
+    QStringList shown;
+    for (const std::string& path : paths)
+        shown << ShownPath(path);
+    return shown;
+}
+
+} // namespace
+
+QString InformativeText(const std::vector<std::string>& paths, ProfileProblem problem)
+{
+    const QString files = FirstLines(ShownPaths(paths));
+    const int reason = ProblemTextId(problem);
+    return reason == 0 ? files : LoadText(ids::kPathAndReason).arg(files, LoadText(reason));
+}
+
+void ShowRefusalMessage(const RefusalMessage& message, const std::vector<std::string>& paths)
+{
+    const std::vector<std::string> about = message.subject.empty() ? paths : std::vector<std::string>{message.subject};
+    BoxDetails details{InformativeText(about, message.problem), {}, {}};
+    if (int(about.size()) > kSummaryLinesShown)
+        details.details = ShownPaths(about).join(u'\n');
+    ShowBoxOf(message.kind, message.textId, details);
+}
+
+void ShowRefusal(const Refusal& refusal)
+{
+    for (const RefusalMessage& message : refusal.messages)
+        ShowRefusalMessage(message, refusal.paths);
+}
+
+QStringList RefusalLines(const std::vector<Refusal>& refusals)
+{
+    QStringList lines;
+    for (const Refusal& refusal : refusals) {
+        if (refusal.messages.empty())
+            continue;
+        // The first message says why this file: a later one ("Unable to build gamut shape.")
+        // only sums it up.
+        const RefusalMessage& first = refusal.messages.front();
+        const int reason = ProblemTextId(first.problem);
+        for (const std::string& path : refusal.paths) {
+            const QString text = LoadText(first.textId);
+            lines << (reason == 0 ? LoadText(ids::kRefusal).arg(ShownPath(path), text)
+                                  : LoadText(ids::kRefusalWithReason).arg(ShownPath(path), text, LoadText(reason)));
+        }
+    }
+    return lines;
+}
+
+void ShowRefusalSummary(const std::vector<Refusal>& refusals, std::size_t fileCount)
+{
+    const QStringList lines = RefusalLines(refusals);
+    BoxDetails details;
+    details.informative = FirstLines(lines);
+    if (lines.size() > kSummaryLinesShown)
+        details.details = lines.join(u'\n');
+    details.arguments = {QString::number(lines.size()), QString::number(fileCount)};
+    ErrorBox(ids::kRefusedFiles, details);
+}
+
+} // namespace quillon
