@@ -1,6 +1,7 @@
 #include "ui/AddRefusals.h"
 
 #include <QFile>
+#include <QFileInfo>
 
 #include "app/Strings.h"
 #include "ui/StringIds.h"
@@ -93,7 +94,7 @@ void ShowRefusal(const Refusal& refusal)
         ShowRefusalMessage(message, refusal.paths);
 }
 
-QStringList RefusalLines(const std::vector<Refusal>& refusals)
+QStringList RefusalLines(const std::vector<Refusal>& refusals, RefusalLine form)
 {
     QStringList lines;
     for (const Refusal& refusal : refusals) {
@@ -103,10 +104,15 @@ QStringList RefusalLines(const std::vector<Refusal>& refusals)
         // only sums it up.
         const RefusalMessage& first = refusal.messages.front();
         const int reason = ProblemTextId(first.problem);
+        const QString message = LoadText(first.textId);
         for (const std::string& path : refusal.paths) {
-            const QString text = LoadText(first.textId);
-            lines << (reason == 0 ? LoadText(ids::kRefusal).arg(ShownPath(path), text)
-                                  : LoadText(ids::kRefusalWithReason).arg(ShownPath(path), text, LoadText(reason)));
+            const QString shown = ShownPath(path);
+            if (form == RefusalLine::Short)
+                lines << LoadText(ids::kRefusal).arg(QFileInfo(shown).fileName(), reason == 0 ? message : LoadText(reason));
+            else if (reason == 0)
+                lines << LoadText(ids::kRefusal).arg(shown, message);
+            else
+                lines << LoadText(ids::kRefusalWithReason).arg(shown, message, LoadText(reason));
         }
     }
     return lines;
@@ -114,11 +120,10 @@ QStringList RefusalLines(const std::vector<Refusal>& refusals)
 
 void ShowRefusalSummary(const std::vector<Refusal>& refusals, std::size_t fileCount)
 {
-    const QStringList lines = RefusalLines(refusals);
+    const QStringList lines = RefusalLines(refusals, RefusalLine::Short);
     BoxDetails details;
     details.informative = FirstLines(lines);
-    if (lines.size() > kSummaryLinesShown)
-        details.details = lines.join(u'\n');
+    details.details = RefusalLines(refusals, RefusalLine::Full).join(u'\n');
     details.arguments = {QString::number(lines.size()), QString::number(fileCount)};
     ErrorBox(ids::kRefusedFiles, details);
 }

@@ -38,12 +38,14 @@ void ShowRefusalMessage(const RefusalMessage& message, const std::vector<std::st
 // Each message of the refusal as its own box, in turn: what a single file gets.
 void ShowRefusal(const Refusal& refusal);
 
-// One line per refused file: its path, its first message and the reason.
-QStringList RefusalLines(const std::vector<Refusal>& refusals);
+// One line per refused file. Short: its name and the reason (the first message where no
+// reason is known); full: its path, its first message and the reason.
+enum class RefusalLine { Short, Full };
+QStringList RefusalLines(const std::vector<Refusal>& refusals, RefusalLine form);
 // The lines shown under the summary's message before "and N more".
 constexpr int kSummaryLinesShown = 10;
-// All of them in one box: how many of `fileCount` files were refused, the first lines under
-// it and every line behind Show Details.
+// All of them in one box: how many of `fileCount` files were refused, the first short lines
+// under it and every full line behind Show Details.
 void ShowRefusalSummary(const std::vector<Refusal>& refusals, std::size_t fileCount);
 
 } // namespace quillon

@@ -301,13 +301,16 @@ TEST_F(DropTest, ManyRefusedFilesEndInOneSummary)
     EXPECT_EQ(summary.kind, BoxKind::Error);
     EXPECT_EQ(summary.textId, 2100);
     EXPECT_EQ(summary.text, "32 of the 33 files could not be added to the view list.");
+    // Under the message the first names and reasons; behind Show Details every path with its
+    // message and reason.
     const QStringList shown = summary.informative.split(u'\n');
     ASSERT_EQ(shown.size(), 11);
-    EXPECT_EQ(shown[0], QString::fromStdString(Path("bad0.icc") + ": Unable to load selected profile. (not an ICC profile)"));
+    EXPECT_EQ(shown[0], "bad0.icc: not an ICC profile");
+    EXPECT_EQ(shown[9], "bad9.icc: not an ICC profile");
     EXPECT_EQ(shown[10], "And 22 more: see the details.");
     const QStringList all = summary.details.split(u'\n');
     ASSERT_EQ(all.size(), 32);
-    EXPECT_EQ(all[0], shown[0]);
+    EXPECT_EQ(all[0], QString::fromStdString(Path("bad0.icc") + ": Unable to load selected profile. (not an ICC profile)"));
     EXPECT_EQ(all[29], QString::fromStdString(Path("bad29.icc") + ": Unable to load selected profile. (not an ICC profile)"));
     EXPECT_EQ(all[30], QString::fromStdString(Path("folder.icc") + ": Unable to load selected profile. (a folder, not a file)"));
     EXPECT_EQ(all[31], QString::fromStdString(Path("grey.icc") + ": Unsupported color space."));
@@ -327,14 +330,17 @@ TEST_F(DropTest, SeveralRefusalsOfEveryKindInOneSummary)
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "5 of the 8 files could not be added to the view list.");
     const QString limit = LoadText(ids::kMaxProfilesReached);
+    const QString longName = QString::fromStdString(kLong.substr(kLong.rfind('/') + 1));
     EXPECT_EQ(boxes[0].informative.split(u'\n'),
+              (QStringList{"link.icc: not a device profile", "a.icc: That profile is already in the view list.",
+                           "p3.icc: " + limit, "p4.icc: " + limit, longName + ": " + limit}));
+    EXPECT_EQ(boxes[0].details.split(u'\n'),
               (QStringList{QString::fromStdString(Path("link.icc") +
                                                   ": Unable to use the selected profile. (not a device profile)"),
                            ProfileFolder() + "/a.icc: That profile is already in the view list.",
                            QString::fromStdString(Path("p3.icc")) + ": " + limit,
                            QString::fromStdString(Path("p4.icc")) + ": " + limit,
                            QString::fromStdString(kLong) + ": " + limit}));
-    EXPECT_TRUE(boxes[0].details.isEmpty()) << "all lines fit above";
 }
 
 // A name whose bytes are not UTF-8 reaches the file system as those bytes: the URI list is
@@ -402,7 +408,8 @@ TEST_F(DropTest, SeveralBrowsedFilesEndInOneSummary)
     const std::vector<BoxRequest> boxes = TakeRequests();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].textId, 2100);
-    EXPECT_EQ(boxes[0].informative.split(u'\n'),
+    EXPECT_EQ(boxes[0].informative.split(u'\n'), (QStringList{"notes.icc: not an ICC profile", "pipe.icc: not a regular file"}));
+    EXPECT_EQ(boxes[0].details.split(u'\n'),
               (QStringList{QString::fromStdString(Path("notes.icc") + ": Unable to load selected profile. (not an ICC profile)"),
                            QString::fromStdString(Path("pipe.icc") + ": Unable to load selected profile. (not a regular file)")}));
 }
@@ -419,6 +426,8 @@ TEST_F(DropTest, SummaryInFrench)
     EXPECT_EQ(boxes[0].caption, "Erreur");
     EXPECT_EQ(boxes[0].text, QString::fromUtf8("2 des 2 fichiers n'ont pu être ajoutés à la liste des profils affichés."));
     EXPECT_EQ(boxes[0].informative.split(u'\n'),
+              (QStringList{"notes.icc : pas un profil ICC", "folder.icc : un dossier, pas un fichier"}));
+    EXPECT_EQ(boxes[0].details.split(u'\n'),
               (QStringList{QString::fromStdString(Path("notes.icc")) +
                                QString::fromUtf8(" : Le profil sélectionné n'a pu être chargé en mémoire. (pas un profil ICC)"),
                            QString::fromStdString(Path("folder.icc")) +
