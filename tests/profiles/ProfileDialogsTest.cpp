@@ -12,6 +12,7 @@
 #include "profiles/AddProfileDlg.h"
 #include "profiles/BuildProfileListDlg.h"
 #include "tests/profiles/Fixtures.h"
+#include "tests/support/Waits.h"
 
 using namespace quillon;
 using namespace quillon::testing;
@@ -90,7 +91,7 @@ TEST_F(ProfileDialogs, OpensWithTheSortedDeviceListAndNoSelection)
 {
     CAddProfileDlg dialog(fixtures);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, quillon::testing::kWindowWaitMs));
     const auto expected = fixtures.BuildList(ProfileListKind::Device);
     ASSERT_EQ(dialog.ListCount(), expected.size());
     ASSERT_EQ(dialog.ProfileCombo()->count(), int(expected.size()));
@@ -106,7 +107,7 @@ TEST_F(ProfileDialogs, OkWithoutSelectionStaysOpenThenOkHandsBackTheRecord)
 {
     CAddProfileDlg dialog(fixtures);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, quillon::testing::kWindowWaitMs));
     auto* ok = dialog.findChild<QPushButton*>("okButton");
     ASSERT_NE(ok, nullptr);
     QTest::mouseClick(ok, Qt::LeftButton);
@@ -129,7 +130,7 @@ TEST_F(ProfileDialogs, CancelLeavesTheChosenRecordUntouchedEvenWithASelection)
 {
     CAddProfileDlg dialog(fixtures);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, quillon::testing::kWindowWaitMs));
     dialog.ProfileCombo()->setCurrentIndex(0);
     QTest::mouseClick(dialog.findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
@@ -198,7 +199,7 @@ TEST_F(ProfileDialogs, BrowseHandsBackTheFullPathWithTheHeaderSignatures)
         CAddProfileDlg dialog(fixtures);
         dialog.SetFileChooser([&](QWidget*) { return QString::fromStdString(c.path); });
         dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, quillon::testing::kWindowWaitMs));
         QTest::mouseClick(dialog.findChild<QPushButton*>("browseButton"), Qt::LeftButton);
         EXPECT_EQ(dialog.isVisible(), !c.accepted);
         if (c.accepted) {
@@ -253,7 +254,7 @@ TEST_F(ProfileDialogs, BrowseOfSeveralFilesHandsBackTheirPaths)
                            QString::fromStdString(Fixture("not_a_profile.txt")), QString::fromStdString(tooLong)};
     });
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, quillon::testing::kWindowWaitMs));
     QTest::mouseClick(dialog.findChild<QPushButton*>("browseButton"), Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
     EXPECT_EQ(dialog.result(), QDialog::Accepted);

@@ -1,12 +1,16 @@
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <streambuf>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include "tests/support/ScratchFolder.h"
 #include "tools/gamut_cli/GamutCommand.h"
 
 using namespace quillon;
@@ -240,10 +244,17 @@ TEST(GamutCommand, UnusableNamedColourFiles)
 // The reason the system knows follows the window's message, in parentheses.
 TEST(GamutCommand, LoadFailuresSayWhy)
 {
+    const quillon::testing::ScratchFolder folder("quillon_tool_reasons_");
+    const std::string huge = (folder / "huge.icc").string(), fifo = (folder / "pipe.icc").string();
+    std::filesystem::copy_file(Fixture("rgb_display.icc"), huge);
+    std::filesystem::resize_file(huge, ColourServices::kMaxProfileBytes + 1); // sparse
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     const struct {
         std::string path;
         const char* reason;
     } cases[] = {
+        {huge, "larger than 64 MB"},
+        {fifo, "not a regular file"},
         {Fixture("no_such_profile.icc"), "no such file"},
         {QUILLON_FIXTURE_DIR, "a folder, not a file"},
         {"/dev/null", "not a regular file"},

@@ -1,4 +1,5 @@
 #include "tests/ui/UiFixture.h"
+#include "tests/support/Waits.h"
 
 #include <cstring>
 
@@ -103,7 +104,7 @@ CViewerDlg& UiFixture::OpenIn(const std::string& appFolder)
     env.buildNcpList = nullptr; // the real list-building under its box
     m_dialog = std::make_unique<CViewerDlg>(std::move(env));
     m_dialog->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(m_dialog.get()));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(m_dialog.get(), quillon::testing::kWindowWaitMs));
     return *m_dialog;
 }
 

@@ -14,6 +14,7 @@
 #include "app/Strings.h"
 #include "tests/view3d/SyntheticShapes.h"
 #include "tests/view3d/ViewTestSupport.h"
+#include "tests/support/Waits.h"
 
 using namespace quillon;
 using namespace quillon::testing_view;
@@ -187,7 +188,7 @@ TEST_F(ViewportSave, ContextMenuAndShortcutsInBothLanguages)
 
     answer = Path("key.png");
     view->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get(), quillon::testing::kWindowWaitMs));
     QTest::keyClick(view.get(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(fs::exists(answer.toStdString()));
     answer = Path("key.glb");
