@@ -912,7 +912,11 @@ double NearestIn(const GamutSolid::Data& data, const LabValue& colour, double bo
         if (node.count > 0) {
             for (std::uint32_t i = node.first; i < node.first + node.count; ++i) {
                 const Ball& ball = data.balls[i];
-                const double gap = Length(Sub(p, scaled(ball.centre))) - ball.radius * scale;
+                const double reachOfCentre = Length(Sub(p, scaled(ball.centre)));
+                const double radius = ball.radius * scale;
+                // Less the rounding of both lengths (and of the ball itself), which for a
+                // huge triangle far exceeds any distance looked for.
+                const double gap = reachOfCentre - radius - 1e-12 * (reachOfCentre + radius);
                 if (gap > 0.0 && gap * gap >= best)
                     continue;
                 const Corners& corners = data.surface[i];

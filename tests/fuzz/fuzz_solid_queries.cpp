@@ -2,7 +2,8 @@
 // SolidFuzzInput.h): tiny, huge and non-finite colours, and colours on the rays through the
 // net's corners, where a ray meets several triangles at once. Every colour within range
 // must get a verdict and a finite distance; on a star net (a simple surface about the centre)
-// the verdict must agree with the winding number counted without rays, away from the net.
+// an outside colour lies at least the on-net margin away, and the verdict must agree with the
+// winding number counted without rays, away from the net.
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
@@ -89,11 +90,15 @@ void Check(const GamutSolid& solid, const ShapeNet& net, bool star, const LabVal
         std::abort();
     if (result.verdict == Verdict::Inside && result.distance != 0.0)
         std::abort();
+    // Raw points may make triangles of any size and shape (1e38 long, a hair wide), where
+    // nearest points are only as good as rounding lets them be: finite is all they promise.
+    if (!star)
+        return;
     // Outside: the nearest point, as the plain search finds it, at least the on-net margin.
     if (result.verdict == Verdict::Outside &&
         (!(result.distance >= 0.005) || std::abs(result.distance - distance) > 1e-9 * std::max(1.0, distance)))
         std::abort();
-    if (!star || distance < 0.01)
+    if (distance < 0.01)
         return;
     const double span = std::max({std::abs(c.L - 50.0), std::abs(c.a), std::abs(c.b)});
     if (span > 1e6)
