@@ -1,6 +1,7 @@
 #include "app/MessageBoxes.h"
 
 #include <QAbstractButton>
+#include <QLabel>
 #include <QPointer>
 #include <QWidget>
 
@@ -24,16 +25,28 @@ BoxHook& Hook()
 }
 
 QMessageBox::StandardButton ShowBox(BoxKind kind, int textId, QMessageBox::StandardButtons buttons,
-                                    int captionId)
+                                    int captionId, const BoxDetails& details = {})
 {
     if (captionId == 0)
         captionId = kind == BoxKind::Error ? ids::kErrorCaption : ids::kWarningCaption;
-    const BoxRequest request{kind, textId, LoadText(captionId), LoadText(textId)};
+    QString text = LoadText(textId);
+    for (const QString& argument : details.arguments)
+        text = text.arg(argument);
+    const BoxRequest request{kind, textId, LoadText(captionId), text, details.informative, details.details};
     if (Hook())
         return Hook()(request);
 
     // The stop sign for every kind, warnings and questions included.
     QMessageBox box(QMessageBox::Critical, request.caption, request.text, buttons, Owner().data());
+    // Paths and reasons are shown as they are, never taken for markup.
+    box.setTextFormat(Qt::PlainText);
+    if (!request.informative.isEmpty()) {
+        box.setInformativeText(request.informative);
+        if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+            label->setTextFormat(Qt::PlainText);
+    }
+    if (!request.details.isEmpty())
+        box.setDetailedText(request.details);
     // Qt's own button labels are English whatever the language; ours come from the texts.
     box.setObjectName(QStringLiteral("MessageBox"));
     const struct {
@@ -58,6 +71,16 @@ void ErrorBox(int textId, int captionId)
 void WarningBox(int textId, int captionId)
 {
     ShowBox(BoxKind::Warning, textId, QMessageBox::Ok, captionId);
+}
+
+void ErrorBox(int textId, const BoxDetails& details)
+{
+    ShowBox(BoxKind::Error, textId, QMessageBox::Ok, 0, details);
+}
+
+void WarningBox(int textId, const BoxDetails& details)
+{
+    ShowBox(BoxKind::Warning, textId, QMessageBox::Ok, 0, details);
 }
 
 QMessageBox::StandardButton QuestionBox(int textId, QMessageBox::StandardButtons buttons,

@@ -71,16 +71,6 @@ double TriangleDistance2(const Vec3d& p, const BoxTree::Corners& tri)
     return plane * plane / Dot(n, n);
 }
 
-double BoxDistance2(const BoxTree::Node& node, const Vec3d& p)
-{
-    double sum = 0.0;
-    for (int k = 0; k < 3; ++k) {
-        const double d = std::max({node.lo[k] - p[k], 0.0, p[k] - node.hi[k]});
-        sum += d * d;
-    }
-    return sum;
-}
-
 void BuildTree(const std::vector<BoxTree::Corners>& tris, std::vector<std::uint32_t>& order,
                std::vector<BoxTree::Node>& nodes, std::uint32_t node, std::uint32_t first, std::uint32_t count)
 {
@@ -153,28 +143,59 @@ void BoxTree::Build(std::vector<Corners> triangles)
     }
 }
 
-double BoxTree::Nearest(const Vec3d& p, double bound) const
+// Squared distances stay far from overflow below this offset (a surface's own points are
+// colours of sensible size).
+constexpr double kUnscaledReach = 0x1p200;
+
+double BoxTree::Nearest(const Vec3d& at, double bound) const
 {
-    double best = bound * bound;
+    const double largest = std::max({std::abs(at[0]), std::abs(at[1]), std::abs(at[2])});
+    // 1 for every colour of a sensible size, so those are searched exactly as they are given;
+    // far ones in coordinates scaled by a power of two, so no squared distance overflows.
+    const double scale = largest > kUnscaledReach ? std::ldexp(1.0, -std::ilogb(largest)) : 1.0;
+    const Vec3d p = Scaled(at, scale);
+    const auto scaled = [scale](const Vec3d& v) { return scale == 1.0 ? v : Scaled(v, scale); };
+    const double reach = bound * scale;
+    double best = reach * reach;
+    // Nothing nearer than the bound: the bound itself, also when its square, scaled down,
+    // underflows.
+    bool found = false;
+    const auto boxDistance2 = [&](const Node& node) {
+        double sum = 0.0;
+        for (int k = 0; k < 3; ++k) {
+            const double d = std::max({node.lo[k] * scale - p[k], 0.0, p[k] - node.hi[k] * scale});
+            sum += d * d;
+        }
+        return sum;
+    };
     std::uint32_t stack[64];
     int depth = 0;
     stack[depth++] = 0;
     while (depth > 0) {
         const Node& node = m_nodes[stack[--depth]];
-        if (BoxDistance2(node, p) >= best)
+        if (boxDistance2(node) >= best)
             continue;
         if (node.count > 0) {
             for (std::uint32_t i = node.first; i < node.first + node.count; ++i) {
                 const Ball& ball = m_balls[i];
-                const double gap = Length(Sub(p, ball.centre)) - ball.radius;
+                const double reachOfCentre = Length(Sub(p, scaled(ball.centre)));
+                const double radius = ball.radius * scale;
+                // Less the rounding of both lengths (and of the ball itself), which for a
+                // huge triangle far exceeds any distance looked for.
+                const double gap = reachOfCentre - radius - 1e-12 * (reachOfCentre + radius);
                 if (gap > 0.0 && gap * gap >= best)
                     continue;
-                best = std::min(best, TriangleDistance2(p, m_triangles[i]));
+                const Corners& t = m_triangles[i];
+                const double d2 = TriangleDistance2(p, {scaled(t[0]), scaled(t[1]), scaled(t[2])});
+                if (d2 < best) {
+                    best = d2;
+                    found = true;
+                }
             }
             continue;
         }
         const std::uint32_t left = node.first, right = node.first + 1;
-        const double dl = BoxDistance2(m_nodes[left], p), dr = BoxDistance2(m_nodes[right], p);
+        const double dl = boxDistance2(m_nodes[left]), dr = boxDistance2(m_nodes[right]);
         // The nearer child is searched first, so it goes on the stack last.
         if (dl <= dr) {
             stack[depth++] = right;
@@ -184,7 +205,7 @@ double BoxTree::Nearest(const Vec3d& p, double bound) const
             stack[depth++] = right;
         }
     }
-    return std::sqrt(best);
+    return found ? std::sqrt(best) / scale : bound;
 }
 
 } // namespace quillon

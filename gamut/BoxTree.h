@@ -18,7 +18,8 @@ public:
     bool Empty() const { return m_nodes.empty(); }
 
     // Distance from p to the nearest point of the triangles when it is below `bound`,
-    // otherwise `bound`.
+    // otherwise `bound` itself. Far points are searched in coordinates scaled by a power of
+    // two, so no squared distance overflows.
     double Nearest(const Vec3d& p, double bound) const;
 
     struct Node {

@@ -104,8 +104,8 @@ void RunJobs(std::size_t jobs, unsigned threads, const Job& job)
     for (unsigned t = 1; t < ThreadCount(threads, jobs); ++t) {
         try {
             pool.emplace_back(worker);
-        } catch (const std::system_error&) {
-            break; // the caller's thread does the rest
+        } catch (const std::exception&) {
+            break; // no thread, or no memory to start one: the caller's thread does the rest
         }
     }
     worker();

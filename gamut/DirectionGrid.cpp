@@ -137,7 +137,7 @@ void DirectionIndex::Build(const std::vector<DirectionBox>& boxes)
 std::size_t DirectionIndex::CellOf(const Vec3d& ray)
 {
     const bool onAxis = ray[0] == 0.0 && ray[2] == 0.0;
-    const double hue = onAxis ? HueOf(kNudge1[0], kNudge1[2]) : HueOf(ray[0], ray[2]);
+    const double hue = onAxis ? HueOf(kPerturbation[0][0], kPerturbation[0][2]) : HueOf(ray[0], ray[2]);
     const double z = ray[1] / Length(ray);
     const int band = std::clamp(int(std::floor((z + 1.0) / kLookup.zStep())), 0, kLookup.bands - 1);
     const int sector = std::clamp(int(std::floor(hue / kLookup.hueStep())), 0, kLookup.sectors - 1);

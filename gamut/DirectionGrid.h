@@ -82,7 +82,8 @@ struct DirectionIndex {
     std::vector<std::uint32_t> triangles;
 
     void Build(const std::vector<DirectionBox>& boxes);
-    // The cell a ray from the centre lies in; a ray along the L* axis takes kNudge1's hue.
+    // The cell a ray from the centre lies in; a ray along the L* axis has no hue and takes
+    // the perturbation's (kPerturbation[0]), as its verdict does.
     static std::size_t CellOf(const Vec3d& ray);
 };
 

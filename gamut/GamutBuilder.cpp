@@ -232,6 +232,14 @@ BuildResult BuildShape(const ColourTransform& transform, std::uint32_t colourSpa
     // before the exception leaves.
     WorkerThreads workers(&shared.failed);
     std::vector<unsigned> onCaller; // chunks whose thread could not be started
+    try {
+        // Room for every thread and every chunk: a start that fails for want of memory
+        // leaves its chunk to this thread, which then needs none.
+        workers.Reserve(threads);
+        onCaller.reserve(threads);
+    } catch (const std::bad_alloc&) {
+        return BuildResult::OutOfMemory;
+    }
     if (threads == 1) {
         onCaller.push_back(0);
     } else {

@@ -12,7 +12,11 @@ namespace {
 
 Vec3d Centred(const std::array<double, 3>& alb) { return {alb[0], alb[1] - kCentreL, alb[2]}; }
 
-bool Finite(const Lab<double>& c) { return std::isfinite(c.L) && std::isfinite(c.a) && std::isfinite(c.b); }
+bool InRange(const Lab<double>& c)
+{
+    return std::isfinite(c.L) && std::isfinite(c.a) && std::isfinite(c.b) && std::abs(c.L) <= kMaxLabComponent &&
+           std::abs(c.a) <= kMaxLabComponent && std::abs(c.b) <= kMaxLabComponent;
+}
 
 bool Usable(const TriangleSurface& surface)
 {
@@ -29,6 +33,45 @@ bool Usable(const TriangleSurface& surface)
     return true;
 }
 
+// A colour seen from the centre: its offset as `scale` times `ray`, where ray's largest part
+// lies in [1, 2) and scale is a power of two, so no length or product of the ray can
+// overflow or underflow whatever the colour. Parts too small beside the largest to change
+// any verdict are cleared (they would underflow the exact predicates). Within kCentreReach of
+// the centre the colour is the centre itself (scale 0): there its direction is only rounding.
+struct Direction {
+    Vec3d ray;
+    double scale = 0.0;
+};
+
+// Below this the direction of an offset from the centre says nothing.
+constexpr double kCentreReach = 1e-9;
+// 2^-500 of the largest part.
+constexpr int kNegligibleExponent = -500;
+
+Direction DirectionOf(const Lab<double>& colour)
+{
+    Direction d;
+    const Vec3d x = {colour.a, colour.L - kCentreL, colour.b};
+    const double largest = std::max({std::abs(x[0]), std::abs(x[1]), std::abs(x[2])});
+    if (largest == 0.0) {
+        d.ray = kCentreRay;
+        return d;
+    }
+    const int exponent = std::ilogb(largest);
+    for (int k = 0; k < 3; ++k) {
+        const double part = std::scalbn(x[k], -exponent);
+        d.ray[k] = std::abs(part) < std::ldexp(1.0, kNegligibleExponent) ? 0.0 : part;
+    }
+    d.scale = std::ldexp(1.0, exponent);
+    if (Length(d.ray) * d.scale <= kCentreReach) {
+        d.ray = kCentreRay;
+        d.scale = 0.0;
+    }
+    return d;
+}
+
+Vec3d Offset(const Lab<double>& colour) { return {colour.a, colour.L - kCentreL, colour.b}; }
+
 // Within this distance past the net along its ray a colour counts as on the net: below what
 // two decimals show.
 constexpr double kOnNet = 0.005;
@@ -38,13 +81,11 @@ constexpr double kOnNet = 0.005;
 // on the nearest distance that lets the search skip most of the tree.
 Verdict ClassifyIn(const GamutSolid::Data& data, const Lab<double>& colour, double* exit)
 {
-    if (!Finite(colour))
+    if (!InRange(colour))
         return Verdict::NoVerdict;
-    const Vec3d x = {colour.a, colour.L - kCentreL, colour.b};
-    // The centre itself: any ray tells, through all its crossings.
-    const bool atCentre = x[0] == 0.0 && x[1] == 0.0 && x[2] == 0.0;
-    const Vec3d ray = atCentre ? kNudge1 : x;
-    const double reach = atCentre ? 0.0 : 1.0; // the colour's distance in units of |ray|
+    const Direction direction = DirectionOf(colour);
+    const Vec3d& ray = direction.ray;
+    const double reach = direction.scale; // the colour's distance in units of |ray|
 
     const std::size_t cell = DirectionIndex::CellOf(ray);
     int winding = 0;
@@ -61,11 +102,11 @@ Verdict ClassifyIn(const GamutSolid::Data& data, const Lab<double>& colour, doub
     }
     if (winding > 0)
         return Verdict::Inside;
-    const double beyond = lastBefore >= 0.0 ? (1.0 - lastBefore) * Length(x) : HUGE_VAL;
+    const double beyond = lastBefore >= 0.0 ? (reach - lastBefore) * Length(ray) : HUGE_VAL;
     // A colour on the net (a profile's black point on its bottom pole, say) belongs to the
-    // gamut; rounding or a ray nudged off a corner puts it just outside, by less than a
+    // gamut; rounding or a ray perturbed off a corner puts it just outside, by less than a
     // distance one can show. The search bounded by that distance costs little.
-    if (beyond <= kOnNet || data.tree.Nearest(x, kOnNet) < kOnNet)
+    if (beyond <= kOnNet || data.tree.Nearest(Offset(colour), kOnNet) < kOnNet)
         return Verdict::Inside;
     if (exit)
         *exit = beyond;
@@ -99,6 +140,7 @@ GamutSolid::GamutSolid(const GamutShape& shape)
             Build(net);
     } catch (const std::bad_alloc&) {
         m_data.reset();
+        m_result = SolidResult::OutOfMemory;
     }
 }
 
@@ -109,6 +151,7 @@ GamutSolid::GamutSolid(const TriangleSurface& surface)
             Build(surface);
     } catch (const std::bad_alloc&) {
         m_data.reset();
+        m_result = SolidResult::OutOfMemory;
     }
 }
 
@@ -140,6 +183,7 @@ void GamutSolid::Build(const TriangleSurface& surface)
     data->lookup.Build(boxes);
     data->rays.Trace(data->crossing, boxes);
     m_data = std::move(data);
+    m_result = SolidResult::Ok;
 }
 
 bool GamutSolid::Valid() const { return m_data != nullptr; }
@@ -155,9 +199,9 @@ Verdict GamutSolid::Classify(const Lab<double>& colour) const
 
 double GamutSolid::DistanceToNet(const Lab<double>& colour) const
 {
-    if (!m_data || !Finite(colour) || m_data->tree.Empty())
+    if (!m_data || !InRange(colour) || m_data->tree.Empty())
         return -1.0;
-    return m_data->tree.Nearest({colour.a, colour.L - kCentreL, colour.b}, HUGE_VAL);
+    return m_data->tree.Nearest(Offset(colour), HUGE_VAL);
 }
 
 InsideResult GamutSolid::Test(const Lab<double>& colour) const
@@ -168,7 +212,7 @@ InsideResult GamutSolid::Test(const Lab<double>& colour) const
     double exit = HUGE_VAL;
     result.verdict = ClassifyIn(*m_data, colour, &exit);
     if (result.verdict == Verdict::Outside)
-        result.distance = m_data->tree.Nearest({colour.a, colour.L - kCentreL, colour.b}, exit);
+        result.distance = m_data->tree.Nearest(Offset(colour), exit);
     return result;
 }
 

@@ -12,10 +12,14 @@
 
 namespace quillon {
 
+// Colours with a part beyond +-1e300 get no verdict: their distance to any net could pass
+// the largest double. Every other finite colour gets a verdict and a finite distance.
+constexpr double kMaxLabComponent = 1e300;
+
 enum class Verdict : std::uint8_t {
     Inside,
     Outside,
-    NoVerdict, // a non-finite colour, or a shape without a usable net
+    NoVerdict, // a non-finite colour or one beyond kMaxLabComponent, or a shape without a usable net
 };
 
 struct InsideResult {
@@ -27,6 +31,13 @@ struct NamedCount {
     std::size_t inside = 0;
     std::size_t total = 0;     // colours given, with or without a verdict
     std::size_t noVerdict = 0; // non-finite colours (neither inside nor outside)
+};
+
+// Why a solid is empty.
+enum class SolidResult : std::uint8_t {
+    Ok,
+    NoNet,       // no shape or surface given, or one without a usable net (see MakeShapeNet)
+    OutOfMemory, // its tables could not be allocated
 };
 
 // The solid a closed surface encloses, prepared once so that figures and colour tests are
@@ -43,6 +54,8 @@ public:
     explicit GamutSolid(const TriangleSurface& surface);
 
     bool Valid() const;
+    // Ok exactly when valid.
+    SolidResult Result() const { return m_result; }
 
     // Exact volume of the surface (|SignedVolume|).
     double Volume() const;
@@ -54,8 +67,8 @@ public:
     InsideResult Test(const Lab<double>& colour) const;
     // The same verdict without the distance.
     Verdict Classify(const Lab<double>& colour) const;
-    // Distance from the colour to the nearest point of the net's triangles; -1 when invalid
-    // or not finite.
+    // Distance from the colour to the nearest point of the net's triangles; -1 when invalid,
+    // not finite or beyond kMaxLabComponent.
     double DistanceToNet(const Lab<double>& colour) const;
 
     // Test for many colours, in batches on up to `threads` threads (0 = hardware
@@ -73,6 +86,7 @@ public:
 private:
     void Build(const TriangleSurface& surface);
     std::shared_ptr<const Data> m_data;
+    SolidResult m_result = SolidResult::NoNet;
 };
 
 // Rays of the figures: kRayBands equal-area bands of the sphere (by sin elevation) times

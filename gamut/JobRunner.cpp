@@ -1,7 +1,6 @@
 #include "gamut/JobRunner.h"
 
 #include <algorithm>
-#include <system_error>
 
 namespace quillon {
 
@@ -14,16 +13,6 @@ WorkerThreads::~WorkerThreads()
                 break;
             }
     JoinAll();
-}
-
-bool WorkerThreads::Start(std::function<void()> work)
-{
-    try {
-        m_threads.emplace_back(std::move(work));
-    } catch (const std::system_error&) {
-        return false;
-    }
-    return true;
 }
 
 void WorkerThreads::JoinAll()

@@ -1,15 +1,17 @@
 #pragma once
+#include <algorithm>
 #include <atomic>
 #include <cstddef>
-#include <functional>
+#include <exception>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace quillon {
 
 // The worker threads of one piece of heavy work (a shape's build, a list's solids, the
-// figures). Threads that cannot be started are not an error: the caller's thread does
-// their share. Joined when destroyed, after `stop` (when given) is set, so that an exception
+// figures). Threads that cannot be started (no thread to be had, or no memory for its
+// start) are not an error: the caller's thread does their share. Joined when destroyed, after `stop` (when given) is set, so that an exception
 // leaving the caller never leaves a joinable thread behind.
 class WorkerThreads {
 public:
@@ -18,8 +20,19 @@ public:
     WorkerThreads(const WorkerThreads&) = delete;
     WorkerThreads& operator=(const WorkerThreads&) = delete;
 
-    // False when no thread could be had for it.
-    bool Start(std::function<void()> work);
+    // Room for `count` threads, so that starting them needs no more of it; throws
+    // std::bad_alloc.
+    void Reserve(std::size_t count) { m_threads.reserve(count); }
+    // False when no thread could be had for it, or no memory to start one.
+    template <typename Work> bool Start(Work&& work)
+    {
+        try {
+            m_threads.emplace_back(std::forward<Work>(work));
+        } catch (const std::exception&) {
+            return false;
+        }
+        return true;
+    }
     std::size_t Started() const { return m_threads.size(); }
     void JoinAll();
 

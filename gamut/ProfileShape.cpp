@@ -21,6 +21,26 @@ ShapeMessages MessagesFor(ProfileShapeResult result)
     return {0, ids::kCannotBuildShape};
 }
 
+int ReasonFor(ProfileProblem problem)
+{
+    switch (problem) {
+    case ProfileProblem::None: return 0;
+    case ProfileProblem::NoSuchFile: return ids::kReasonNoSuchFile;
+    case ProfileProblem::Folder: return ids::kReasonFolder;
+    case ProfileProblem::NotRegularFile: return ids::kReasonNotRegularFile;
+    case ProfileProblem::TooLarge: return ids::kReasonTooLarge;
+    case ProfileProblem::PermissionDenied: return ids::kReasonPermissionDenied;
+    case ProfileProblem::ReadError: return ids::kReasonReadError;
+    case ProfileProblem::NotProfile: return ids::kReasonNotProfile;
+    case ProfileProblem::DamagedTagTable: return ids::kReasonDamagedTagTable;
+    case ProfileProblem::PathTooLong: return ids::kReasonPathTooLong;
+    case ProfileProblem::UnsupportedClass: return ids::kReasonNotDevice;
+    case ProfileProblem::UnsupportedColourSpace: return ids::kReasonColourSpace;
+    case ProfileProblem::OutOfMemory: return ids::kReasonOutOfMemory;
+    }
+    return 0;
+}
+
 LabProfileSource LabProfileSource::File(std::string path)
 {
     LabProfileSource source;
@@ -30,14 +50,14 @@ LabProfileSource LabProfileSource::File(std::string path)
 
 LabProfileSource LabProfileSource::Generated() { return {}; }
 
-LoadResult LabProfileSource::LoadInto(LoadedProfileSet& set, LoadedProfile** lab) const
+LoadResult LabProfileSource::LoadInto(LoadedProfileSet& set, LoadedProfile** lab, ProfileProblem* problem) const
 {
     if (!m_path.empty())
-        return set.Load(m_path, lab);
+        return set.Load(m_path, lab, problem);
     const std::vector<std::uint8_t> bytes = MakeLabProfileBytes();
     if (bytes.empty())
         return LoadResult::CannotOpen;
-    return set.LoadFromMemory(bytes.data(), bytes.size(), lab);
+    return set.LoadFromMemory(bytes.data(), bytes.size(), lab, problem);
 }
 
 ProfileShapeResult CheckDeviceProfile(const LoadedProfile& device)
@@ -49,12 +69,12 @@ ProfileShapeResult CheckDeviceProfile(const LoadedProfile& device)
 
 ProfileShapeResult PreparedShapeBuild::Prepare(LoadedProfileSet& set, const LoadedProfile& device,
                                                const LabProfileSource& lab, const ShapeBuildOptions& options,
-                                               PreparedShapeBuild& out)
+                                               PreparedShapeBuild& out, ProfileProblem* labProblem)
 {
     if (const ProfileShapeResult checked = CheckDeviceProfile(device); checked != ProfileShapeResult::Ok)
         return checked;
     LoadedProfile* labProfile = nullptr;
-    if (lab.LoadInto(set, &labProfile) != LoadResult::Ok || labProfile == nullptr)
+    if (lab.LoadInto(set, &labProfile, labProblem) != LoadResult::Ok || labProfile == nullptr)
         return ProfileShapeResult::CannotLoadLabProfile;
     out.m_colourSpace = device.ColourSpace();
     // Not tested here: a transform that could not be made fails the first translation.
@@ -75,10 +95,10 @@ ProfileShapeResult PreparedShapeBuild::Run(GamutShape& shape, const BuildProgres
 
 ProfileShapeResult BuildProfileShape(LoadedProfileSet& set, const LoadedProfile& device, const LabProfileSource& lab,
                                      GamutShape& shape, const ShapeBuildOptions& options,
-                                     const ShapeBuildHooks& hooks, unsigned threads)
+                                     const ShapeBuildHooks& hooks, unsigned threads, ProfileProblem* labProblem)
 {
     PreparedShapeBuild build;
-    if (const ProfileShapeResult prepared = PreparedShapeBuild::Prepare(set, device, lab, options, build);
+    if (const ProfileShapeResult prepared = PreparedShapeBuild::Prepare(set, device, lab, options, build, labProblem);
         prepared != ProfileShapeResult::Ok)
         return prepared;
     if (hooks.begin)
@@ -87,11 +107,15 @@ ProfileShapeResult BuildProfileShape(LoadedProfileSet& set, const LoadedProfile&
 }
 
 ProfileShapeResult BuildShapeFromProfileFile(const std::string& path, GamutShape& shape,
-                                             const ShapeBuildOptions& options, unsigned threads)
+                                             const ShapeBuildOptions& options, unsigned threads,
+                                             ProfileProblem* problem)
 {
     LoadedProfileSet set;
     LoadedProfile* device = nullptr;
-    if (LoadProfileFile(set, path, &device) != LoadResult::Ok || device == nullptr)
+    const LoadResult loaded = LoadProfileFile(set, path, &device, problem);
+    if (loaded == LoadResult::NoMemory)
+        return ProfileShapeResult::OutOfMemory;
+    if (loaded != LoadResult::Ok || device == nullptr)
         return ProfileShapeResult::CannotLoadProfile;
     const ProfileShapeResult result =
         BuildProfileShape(set, *device, LabProfileSource::Generated(), shape, options, {}, threads);

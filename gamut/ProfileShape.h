@@ -17,7 +17,7 @@ namespace quillon {
 // Why a shape could not be built; MessagesFor gives the messages the window shows for each.
 enum class ProfileShapeResult : std::int16_t {
     Ok = 0,
-    CannotLoadProfile,      // the file is missing, unreadable or not a profile
+    CannotLoadProfile,      // the file is missing, unreadable or not a profile (a ProfileProblem says which)
     CannotLoadLabProfile,   // the Lab profile could not be made or opened
     UnsupportedColourSpace, // not RGB, CMYK or six colours
     CannotUseProfile,       // not a device profile, no transform to Lab, or a translation failed
@@ -32,6 +32,10 @@ struct ShapeMessages {
 };
 ShapeMessages MessagesFor(ProfileShapeResult result);
 
+// The string id of the words for why a file could not be used ("no such file", "not an ICC
+// profile" ...), which the window and quillon-gamut add to a load's message; 0 for None.
+int ReasonFor(ProfileProblem problem);
+
 // Where the Lab profile that ends every gamut transform comes from: GLP.icc in the
 // application folder (the window), or the same profile made in memory by its generator
 // (quillon-gamut and the benchmarks, which need no working folder).
@@ -41,7 +45,8 @@ public:
     static LabProfileSource File(std::string path);
     static LabProfileSource Generated();
 
-    LoadResult LoadInto(LoadedProfileSet& set, LoadedProfile** lab) const;
+    // `problem` (when given) says why a file could not be loaded.
+    LoadResult LoadInto(LoadedProfileSet& set, LoadedProfile** lab, ProfileProblem* problem = nullptr) const;
 
 private:
     std::string m_path; // empty: generated
@@ -60,8 +65,10 @@ ProfileShapeResult CheckDeviceProfile(const LoadedProfile& device);
 class PreparedShapeBuild {
 public:
     // Loads the Lab profile into set (which the caller releases) and makes the transform.
+    // When the Lab profile cannot be loaded, `labProblem` (when given) says why.
     static ProfileShapeResult Prepare(LoadedProfileSet& set, const LoadedProfile& device, const LabProfileSource& lab,
-                                      const ShapeBuildOptions& options, PreparedShapeBuild& out);
+                                      const ShapeBuildOptions& options, PreparedShapeBuild& out,
+                                      ProfileProblem* labProblem = nullptr);
 
     // Levels of the outermost channel (the progress range); 0 for an unsupported colour space.
     int Levels() const { return OutermostLevels(m_colourSpace); }
@@ -84,13 +91,18 @@ struct ShapeBuildHooks {
     BuildProgress progress;
 };
 
-// The whole road for a device profile already loaded into set.
+// The whole road for a device profile already loaded into set. When the Lab profile cannot
+// be loaded (CannotLoadLabProfile), `labProblem` (when given) says why.
 ProfileShapeResult BuildProfileShape(LoadedProfileSet& set, const LoadedProfile& device, const LabProfileSource& lab,
                                      GamutShape& shape, const ShapeBuildOptions& options = {},
-                                     const ShapeBuildHooks& hooks = {}, unsigned threads = 0);
+                                     const ShapeBuildHooks& hooks = {}, unsigned threads = 0,
+                                     ProfileProblem* labProblem = nullptr);
 
 // The same for a profile file named by path (LoadProfileFile), with the generated Lab profile.
+// When the file cannot be loaded, `problem` (when given) says why; a load that ran out of
+// memory is OutOfMemory, not CannotLoadProfile.
 ProfileShapeResult BuildShapeFromProfileFile(const std::string& path, GamutShape& shape,
-                                             const ShapeBuildOptions& options = {}, unsigned threads = 0);
+                                             const ShapeBuildOptions& options = {}, unsigned threads = 0,
+                                             ProfileProblem* problem = nullptr);
 
 } // namespace quillon

@@ -18,11 +18,17 @@
 namespace quillon {
 namespace {
 
-QString AskForProfileFile(QWidget* parent)
+QStringList AskForProfileFiles(QWidget* parent)
 {
     // From the home folder: the working directory is the program's data folder.
-    return QFileDialog::getOpenFileName(parent, LoadText(ids::kOpenProfileCaption), QDir::homePath(),
-                                        LoadText(ids::kProfileFileFilter));
+    return QFileDialog::getOpenFileNames(parent, LoadText(ids::kOpenProfileCaption), QDir::homePath(),
+                                         LoadText(ids::kProfileFileFilter));
+}
+
+// The bytes the file system knows the file by, not a re-encoding of them.
+std::string PathBytes(const QString& chosen)
+{
+    return QFile::encodeName(QDir::cleanPath(QFileInfo(chosen).absoluteFilePath())).toStdString();
 }
 
 } // namespace
@@ -35,7 +41,7 @@ CAddProfileDlg::CAddProfileDlg(const ProfileCatalogue& catalogue, QWidget* paren
     connect(m_ui->okButton, &QPushButton::clicked, this, &CAddProfileDlg::accept);
     connect(m_ui->cancelButton, &QPushButton::clicked, this, &CAddProfileDlg::reject);
     connect(m_ui->browseButton, &QPushButton::clicked, this, &CAddProfileDlg::OnBrowse);
-    m_fileChooser = AskForProfileFile;
+    m_filesChooser = AskForProfileFiles;
 }
 
 CAddProfileDlg::~CAddProfileDlg() = default;
@@ -67,16 +73,33 @@ void CAddProfileDlg::accept()
     if (m_selectedIndex < 0 || static_cast<std::size_t>(m_selectedIndex) >= m_deviceProfiles.size())
         return;
     m_chosenProfile = m_deviceProfiles[static_cast<std::size_t>(m_selectedIndex)];
+    m_browsedFiles.clear();
     QDialog::accept();
+}
+
+void CAddProfileDlg::SetFileChooser(FileChooser chooser)
+{
+    m_filesChooser = [chooser = std::move(chooser)](QWidget* parent) {
+        const QString chosen = chooser ? chooser(parent) : QString();
+        return chosen.isEmpty() ? QStringList() : QStringList{chosen};
+    };
 }
 
 void CAddProfileDlg::OnBrowse()
 {
-    const QString chosen = m_fileChooser ? m_fileChooser(this) : QString();
+    QStringList chosen = m_filesChooser ? m_filesChooser(this) : QStringList();
+    chosen.removeAll(QString());
     if (chosen.isEmpty())
         return;
-    // The bytes the file system knows the file by, not a re-encoding of them.
-    const std::string path = QFile::encodeName(QDir::cleanPath(QFileInfo(chosen).absoluteFilePath())).toStdString();
+    if (chosen.size() > 1) {
+        m_browsedFiles.clear();
+        for (const QString& file : chosen)
+            m_browsedFiles.push_back(PathBytes(file));
+        m_chosenProfile = ProfileRecord{};
+        QDialog::accept();
+        return;
+    }
+    const std::string path = PathBytes(chosen.front());
     ProfileRecord record;
     const FileRecordResult result = RecordForProfileFile(path, record);
     if (result == FileRecordResult::PathTooLong) {
@@ -86,6 +109,7 @@ void CAddProfileDlg::OnBrowse()
     if (result != FileRecordResult::Ok)
         return;
     m_chosenProfile = record;
+    m_browsedFiles.clear();
     QDialog::accept();
 }
 

@@ -1,6 +1,7 @@
 #include "profiles/ColourServices.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -13,24 +14,66 @@ namespace quillon {
 namespace fs = std::filesystem;
 namespace {
 
-ProfileHandle OpenBytes(std::vector<std::uint8_t> bytes)
+inline void Tell(ProfileProblem* problem, ProfileProblem what)
 {
-    if (!LooksLikeProfile(bytes.data(), bytes.size()))
+    if (problem)
+        *problem = what;
+}
+
+ProfileHandle OpenBytes(std::vector<std::uint8_t> bytes, ProfileProblem* problem)
+{
+    if (!LooksLikeProfile(bytes.data(), bytes.size())) {
+        Tell(problem, ProfileProblem::NotProfile);
         return {};
+    }
     // LittleCMS copies the block; a refusal (e.g. over 100 tags) still leaves the tags readable.
     void* cms = cmsOpenProfileFromMem(bytes.data(), static_cast<cmsUInt32Number>(bytes.size()));
     return ProfileHandle::FromBytes(std::move(bytes), cms);
 }
 
+ProfileProblem ProblemOfError(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR: return ProfileProblem::NoSuchFile;
+    case EACCES:
+    case EPERM: return ProfileProblem::PermissionDenied;
+    case ENAMETOOLONG: return ProfileProblem::PathTooLong;
+    case ENOMEM: return ProfileProblem::OutOfMemory;
+    case ELOOP: return ProfileProblem::NotRegularFile; // a listed file swapped for a link
+    default: return ProfileProblem::ReadError;
+    }
+}
+
+ProfileProblem ProblemOf(const OpenRefusal& refusal)
+{
+    switch (refusal.kind) {
+    case OpenRefusal::None: break;
+    case OpenRefusal::System: return ProblemOfError(refusal.error);
+    case OpenRefusal::Folder: return ProfileProblem::Folder;
+    case OpenRefusal::NotRegularFile: return ProfileProblem::NotRegularFile;
+    case OpenRefusal::TooLarge: return ProfileProblem::TooLarge;
+    }
+    return ProfileProblem::ReadError;
+}
+
 // The file a name or path stands for, opened through the checked open (a regular file within
-// the size limit, never blocking); an invalid descriptor when there is none.
-FileDescriptor OpenResolved(const ProfileFolders& folders, const std::string& nameOrPath, std::uint64_t& size)
+// the size limit, never blocking); an invalid descriptor when there is none, and `problem`
+// says why.
+FileDescriptor OpenResolved(const ProfileFolders& folders, const std::string& nameOrPath, std::uint64_t& size,
+                            ProfileProblem* problem)
 {
     bool followLink = true;
     const fs::path path = folders.Resolve(nameOrPath, followLink);
-    if (path.empty())
+    if (path.empty()) {
+        Tell(problem, ProfileProblem::NoSuchFile);
         return FileDescriptor();
-    return OpenRegularFile(path.c_str(), followLink, ColourServices::kMaxProfileBytes, size);
+    }
+    OpenRefusal refusal;
+    FileDescriptor fd = OpenRegularFile(path.c_str(), followLink, ColourServices::kMaxProfileBytes, size, &refusal);
+    if (fd.get() < 0)
+        Tell(problem, ProblemOf(refusal));
+    return fd;
 }
 
 } // namespace
@@ -55,54 +98,89 @@ fs::path ColourServices::Resolve(const std::string& nameOrPath) const
     return m_folders.Resolve(nameOrPath, followLink);
 }
 
-bool ColourServices::ReadProfileFile(const std::string& nameOrPath, std::vector<std::uint8_t>& bytes) const
+bool ColourServices::ReadProfileFile(const std::string& nameOrPath, std::vector<std::uint8_t>& bytes,
+                                     ProfileProblem* problem) const
 {
     try {
         std::uint64_t size = 0;
-        const FileDescriptor fd = OpenResolved(m_folders, nameOrPath, size);
+        const FileDescriptor fd = OpenResolved(m_folders, nameOrPath, size, problem);
         if (fd.get() < 0)
             return false;
         bytes.assign(static_cast<std::size_t>(size), 0);
-        return ReadFromStart(fd.get(), bytes.data(), bytes.size()) == bytes.size();
+        if (ReadFromStart(fd.get(), bytes.data(), bytes.size()) != bytes.size()) {
+            Tell(problem, ProfileProblem::ReadError);
+            return false;
+        }
+        return true;
+    } catch (const std::bad_alloc&) {
+        // A fine profile under memory pressure is not "not a profile".
+        Tell(problem, ProfileProblem::OutOfMemory);
+        return false;
     } catch (const std::exception&) {
+        Tell(problem, ProfileProblem::ReadError);
         return false;
     }
 }
 
-ProfileHandle ColourServices::OpenProfile(const std::string& nameOrPath) const
+ProfileHandle ColourServices::OpenProfile(const std::string& nameOrPath, ProfileProblem* problem) const
 {
     std::vector<std::uint8_t> bytes;
-    if (!ReadProfileFile(nameOrPath, bytes))
+    if (!ReadProfileFile(nameOrPath, bytes, problem))
         return {};
-    return OpenBytes(std::move(bytes));
+    try {
+        return OpenBytes(std::move(bytes), problem);
+    } catch (const std::bad_alloc&) {
+        Tell(problem, ProfileProblem::OutOfMemory);
+        return {};
+    }
 }
 
-bool ColourServices::ReadProfileHeader(const std::string& nameOrPath, std::uint8_t header[kHeaderSize]) const
+bool ColourServices::ReadProfileHeader(const std::string& nameOrPath, std::uint8_t header[kHeaderSize],
+                                       ProfileProblem* problem) const
 {
     try {
         std::uint64_t size = 0;
-        const FileDescriptor fd = OpenResolved(m_folders, nameOrPath, size);
+        const FileDescriptor fd = OpenResolved(m_folders, nameOrPath, size, problem);
         if (fd.get() < 0 || !header)
             return false;
         // The header and the tag count: what the whole-file open checks before LittleCMS.
         std::uint8_t head[IccHeader::kTagTableOffset] = {};
-        if (ReadFromStart(fd.get(), head, sizeof head) != sizeof head || !LooksLikeProfile(head, sizeof head))
+        bool failed = false;
+        const std::size_t read = ReadFromStart(fd.get(), head, sizeof head, &failed);
+        if (failed) {
+            Tell(problem, ProfileProblem::ReadError);
             return false;
+        }
+        if (read != sizeof head || !LooksLikeProfile(head, sizeof head)) {
+            Tell(problem, ProfileProblem::NotProfile);
+            return false;
+        }
         std::memcpy(header, head, kHeaderSize);
         return true;
+    } catch (const std::bad_alloc&) {
+        Tell(problem, ProfileProblem::OutOfMemory);
+        return false;
     } catch (const std::exception&) {
+        Tell(problem, ProfileProblem::ReadError);
         return false;
     }
 }
 
-ProfileHandle OpenProfileFromMemory(const void* data, std::size_t size)
+ProfileHandle OpenProfileFromMemory(const void* data, std::size_t size, ProfileProblem* problem)
 {
-    if (!data || size > ColourServices::kMaxProfileBytes)
+    if (!data) {
+        Tell(problem, ProfileProblem::NotProfile);
         return {};
+    }
+    if (size > ColourServices::kMaxProfileBytes) {
+        Tell(problem, ProfileProblem::TooLarge);
+        return {};
+    }
     try {
         const auto* begin = static_cast<const std::uint8_t*>(data);
-        return OpenBytes(std::vector<std::uint8_t>(begin, begin + size));
-    } catch (const std::exception&) {
+        return OpenBytes(std::vector<std::uint8_t>(begin, begin + size), problem);
+    } catch (const std::bad_alloc&) {
+        Tell(problem, ProfileProblem::OutOfMemory);
         return {};
     }
 }

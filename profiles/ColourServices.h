@@ -8,6 +8,7 @@
 #include "profiles/IccHeader.h"
 #include "profiles/ProfileFolders.h"
 #include "profiles/ProfileHandle.h"
+#include "profiles/ProfileProblem.h"
 
 namespace quillon {
 
@@ -36,16 +37,19 @@ public:
     bool EnumerateProfiles(std::vector<std::string>& names) const;
 
     // A listed name resolves through the folders in order; an absolute path opens directly.
-    // An empty handle when the file is missing, unreadable or not a profile.
-    ProfileHandle OpenProfile(const std::string& nameOrPath) const;
+    // An empty handle when the file is missing, unreadable or not a profile; `problem`
+    // (when given) then says which.
+    ProfileHandle OpenProfile(const std::string& nameOrPath, ProfileProblem* problem = nullptr) const;
     // The whole file OpenProfile would parse, read through the same checked descriptor;
-    // false when it cannot be read (or memory runs out).
-    bool ReadProfileFile(const std::string& nameOrPath, std::vector<std::uint8_t>& bytes) const;
+    // false when it cannot be read (or memory runs out), and `problem` says why.
+    bool ReadProfileFile(const std::string& nameOrPath, std::vector<std::uint8_t>& bytes,
+                         ProfileProblem* problem = nullptr) const;
 
     // The 128 header bytes of the file the name would open, reading nothing else: false
     // unless OpenProfile would give a handle (a regular file within the size limit, with the
     // profile signature and room for its tag count), LittleCMS's parse aside.
-    bool ReadProfileHeader(const std::string& nameOrPath, std::uint8_t header[kHeaderSize]) const;
+    bool ReadProfileHeader(const std::string& nameOrPath, std::uint8_t header[kHeaderSize],
+                           ProfileProblem* problem = nullptr) const;
 
     // The file the name would open, or an empty path.
     std::filesystem::path Resolve(const std::string& nameOrPath) const;
@@ -55,7 +59,7 @@ private:
 };
 
 // Same checks as a file open, on bytes already in memory (copied).
-ProfileHandle OpenProfileFromMemory(const void* data, std::size_t size);
+ProfileHandle OpenProfileFromMemory(const void* data, std::size_t size, ProfileProblem* problem = nullptr);
 
 // The 128 header bytes as stored. False when the handle holds no stored bytes.
 bool GetColorProfileHeader(const ProfileHandle& profile, std::uint8_t header[ColourServices::kHeaderSize]);

@@ -17,6 +17,12 @@ std::unique_ptr<LoadedProfile> NewProfile()
     }
 }
 
+void Tell(ProfileProblem* problem, ProfileProblem what)
+{
+    if (problem)
+        *problem = what;
+}
+
 } // namespace
 
 std::uint32_t LoadedProfile::ProfileClass() const { return fields.profileClass; }
@@ -38,38 +44,54 @@ LoadedProfile* LoadedProfileSet::At(std::int16_t index) const
     return index >= 0 && index < m_count ? m_profiles[static_cast<std::size_t>(index)].get() : nullptr;
 }
 
-LoadResult LoadedProfileSet::Load(const std::string& fileName, LoadedProfile** loaded)
+LoadResult LoadedProfileSet::Load(const std::string& fileName, LoadedProfile** loaded, ProfileProblem* problem)
 {
     if (m_count >= kMaxProfiles)
         return LoadResult::SetFull;
     auto profile = NewProfile();
-    if (!profile)
+    if (!profile) {
+        Tell(problem, ProfileProblem::OutOfMemory);
         return LoadResult::NoMemory;
+    }
     // A longer name would be cut and could open another file.
-    if (fileName.size() >= LoadedProfile::kNameSize)
+    if (fileName.size() >= LoadedProfile::kNameSize) {
+        Tell(problem, ProfileProblem::PathTooLong);
         return LoadResult::CannotOpen;
+    }
     std::memcpy(profile->fileName, fileName.data(), fileName.size());
-    profile->handle = m_services.OpenProfile(fileName);
-    return Finish(std::move(profile), loaded);
+    ProfileProblem opening = ProfileProblem::None;
+    profile->handle = m_services.OpenProfile(fileName, &opening);
+    return Finish(std::move(profile), loaded, opening, problem);
 }
 
-LoadResult LoadedProfileSet::LoadFromMemory(const void* data, std::size_t size, LoadedProfile** loaded)
+LoadResult LoadedProfileSet::LoadFromMemory(const void* data, std::size_t size, LoadedProfile** loaded,
+                                            ProfileProblem* problem)
 {
     if (m_count >= kMaxProfiles)
         return LoadResult::SetFull;
     auto profile = NewProfile();
-    if (!profile)
+    if (!profile) {
+        Tell(problem, ProfileProblem::OutOfMemory);
         return LoadResult::NoMemory;
+    }
     static constexpr char kName[] = "(memory)";
     std::memcpy(profile->fileName, kName, sizeof kName);
-    profile->handle = OpenProfileFromMemory(data, size);
-    return Finish(std::move(profile), loaded);
+    ProfileProblem opening = ProfileProblem::None;
+    profile->handle = OpenProfileFromMemory(data, size, &opening);
+    return Finish(std::move(profile), loaded, opening, problem);
 }
 
-LoadResult LoadedProfileSet::Finish(std::unique_ptr<LoadedProfile> profile, LoadedProfile** loaded)
+LoadResult LoadedProfileSet::Finish(std::unique_ptr<LoadedProfile> profile, LoadedProfile** loaded,
+                                    ProfileProblem opening, ProfileProblem* problem)
 {
-    if (!profile->handle || !GetColorProfileHeader(profile->handle, profile->header)) {
+    if (!profile->handle) {
         profile->Release();
+        Tell(problem, opening == ProfileProblem::None ? ProfileProblem::NotProfile : opening);
+        return opening == ProfileProblem::OutOfMemory ? LoadResult::NoMemory : LoadResult::CannotOpen;
+    }
+    if (!GetColorProfileHeader(profile->handle, profile->header)) {
+        profile->Release();
+        Tell(problem, ProfileProblem::NotProfile);
         return LoadResult::CannotOpen;
     }
     profile->fields = IccHeader::Parse(profile->header, sizeof profile->header);
@@ -82,6 +104,7 @@ LoadResult LoadedProfileSet::Finish(std::unique_ptr<LoadedProfile> profile, Load
     profile->tagCount = read;
     if (read < count) {
         profile->Release();
+        Tell(problem, ProfileProblem::DamagedTagTable);
         return LoadResult::CannotOpen;
     }
     profile->valid = true;

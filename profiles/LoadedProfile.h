@@ -7,6 +7,7 @@
 
 #include "profiles/ColourServices.h"
 #include "profiles/ProfileHandle.h"
+#include "profiles/ProfileProblem.h"
 
 namespace quillon {
 
@@ -51,10 +52,13 @@ public:
     LoadedProfileSet& operator=(const LoadedProfileSet&) = delete;
 
     // Ok, SetFull, NoMemory or CannotOpen. On Ok, `loaded` (when given) points at the new
-    // profile, which the set owns until ReleaseAll.
-    LoadResult Load(const std::string& fileName, LoadedProfile** loaded = nullptr);
+    // profile, which the set owns until ReleaseAll. Otherwise `problem` (when given) says
+    // why, where it is known: NoMemory also when the file's bytes could not be held.
+    LoadResult Load(const std::string& fileName, LoadedProfile** loaded = nullptr,
+                    ProfileProblem* problem = nullptr);
     // The same checks on a profile held in memory (named "(memory)").
-    LoadResult LoadFromMemory(const void* data, std::size_t size, LoadedProfile** loaded = nullptr);
+    LoadResult LoadFromMemory(const void* data, std::size_t size, LoadedProfile** loaded = nullptr,
+                              ProfileProblem* problem = nullptr);
 
     void ReleaseAll();
 
@@ -62,7 +66,8 @@ public:
     LoadedProfile* At(std::int16_t index) const;
 
 private:
-    LoadResult Finish(std::unique_ptr<LoadedProfile> profile, LoadedProfile** loaded);
+    LoadResult Finish(std::unique_ptr<LoadedProfile> profile, LoadedProfile** loaded, ProfileProblem opening,
+                      ProfileProblem* problem);
 
     ColourServices m_services;
     std::array<std::unique_ptr<LoadedProfile>, kMaxProfiles> m_profiles;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstring>
 #include <filesystem>
+#include <new>
 #include <system_error>
 #include <vector>
 
@@ -44,26 +45,43 @@ FileRecordResult RecordForProfileFile(const std::string& path, ProfileRecord& ou
     return FileRecordResult::Ok;
 }
 
-LoadResult LoadProfileFile(LoadedProfileSet& set, const std::string& path, LoadedProfile** loaded)
+LoadResult LoadProfileFile(LoadedProfileSet& set, const std::string& path, LoadedProfile** loaded,
+                           ProfileProblem* problem)
 {
-    if (path.empty())
+    ProfileProblem ignored = ProfileProblem::None;
+    ProfileProblem& why = problem ? *problem : ignored;
+    if (path.empty()) {
+        why = ProfileProblem::NoSuchFile;
         return LoadResult::CannotOpen;
-    // Only an absolute path opens directly; a bare name would be looked up among the
-    // installed profiles instead of the file the user named.
-    std::error_code error;
-    const std::filesystem::path absolute = std::filesystem::absolute(path, error);
-    if (error)
-        return LoadResult::CannotOpen;
-    const std::string name = absolute.string();
-    if (name.size() < LoadedProfile::kNameSize)
-        return set.Load(name, loaded);
+    }
+    try {
+        // Only an absolute path opens directly; a bare name would be looked up among the
+        // installed profiles instead of the file the user named.
+        std::error_code error;
+        const std::filesystem::path absolute = std::filesystem::absolute(path, error);
+        if (error) {
+            why = ProfileProblem::NoSuchFile;
+            return LoadResult::CannotOpen;
+        }
+        const std::string name = absolute.string();
+        if (name.size() < LoadedProfile::kNameSize)
+            return set.Load(name, loaded, problem);
 
-    // Deep folders: the bytes through the loader's own checked open (a regular file within
-    // the size limit, never blocking), then the same checks on them.
-    std::vector<std::uint8_t> bytes;
-    if (!ColourServices().ReadProfileFile(name, bytes) || bytes.empty())
-        return LoadResult::CannotOpen;
-    return set.LoadFromMemory(bytes.data(), bytes.size(), loaded);
+        // Deep folders: the bytes through the loader's own checked open (a regular file within
+        // the size limit, never blocking), then the same checks on them.
+        std::vector<std::uint8_t> bytes;
+        if (!ColourServices().ReadProfileFile(name, bytes, &why))
+            return why == ProfileProblem::OutOfMemory ? LoadResult::NoMemory : LoadResult::CannotOpen;
+        if (bytes.empty()) {
+            why = ProfileProblem::NotProfile;
+            return LoadResult::CannotOpen;
+        }
+        return set.LoadFromMemory(bytes.data(), bytes.size(), loaded, problem);
+    } catch (const std::bad_alloc&) {
+        // The path's own copies: a good profile under memory pressure is not a bad file.
+        why = ProfileProblem::OutOfMemory;
+        return LoadResult::NoMemory;
+    }
 }
 
 } // namespace quillon

@@ -25,7 +25,10 @@ FileRecordResult RecordForProfileFile(const std::string& path, ProfileRecord& ou
 
 // Loads a profile file named by path into set. A relative path is taken from the current
 // folder, never looked up among the installed profiles; a path too long for a LoadedProfile's
-// name is read into memory through the same checked open and loaded from there.
-LoadResult LoadProfileFile(LoadedProfileSet& set, const std::string& path, LoadedProfile** loaded);
+// name is read into memory through the same checked open and loaded from there. `problem`
+// as for LoadedProfileSet::Load (NoMemory, with OutOfMemory, also when the path's own copies
+// could not be made).
+LoadResult LoadProfileFile(LoadedProfileSet& set, const std::string& path, LoadedProfile** loaded,
+                           ProfileProblem* problem = nullptr);
 
 } // namespace quillon

@@ -23,18 +23,37 @@ ProfileHandle::State::~State()
     --g_openProfiles;
 }
 
+namespace {
+
+// The owner's own allocation failing must not leave the profile open.
+template <typename Make>
+auto OwnOrClose(void* cmsProfile, Make make)
+{
+    try {
+        return make();
+    } catch (...) {
+        if (cmsProfile)
+            cmsCloseProfile(static_cast<cmsHPROFILE>(cmsProfile));
+        throw;
+    }
+}
+
+} // namespace
+
 ProfileHandle ProfileHandle::Adopt(void* cmsProfile)
 {
     ProfileHandle handle;
     if (cmsProfile)
-        handle.m_state = std::make_unique<State>(cmsProfile, std::vector<std::uint8_t>{}, false);
+        handle.m_state = OwnOrClose(cmsProfile, [&] {
+            return std::make_unique<State>(cmsProfile, std::vector<std::uint8_t>{}, false);
+        });
     return handle;
 }
 
 ProfileHandle ProfileHandle::FromBytes(std::vector<std::uint8_t> bytes, void* cmsProfile)
 {
     ProfileHandle handle;
-    handle.m_state = std::make_unique<State>(cmsProfile, std::move(bytes), true);
+    handle.m_state = OwnOrClose(cmsProfile, [&] { return std::make_unique<State>(cmsProfile, std::move(bytes), true); });
     return handle;
 }
 

@@ -56,7 +56,26 @@
     X(kVerdictInside, 2070)                   \
     X(kVerdictOutsideBy, 2071)                \
     X(kNamedInsideCount, 2072)                \
-    X(kVerdictCaption, 2073)
+    X(kVerdictCaption, 2073)                  \
+    X(kRefusedFiles, 2100)                    \
+    X(kMoreInDetails, 2101)                   \
+    X(kPathAndReason, 2102)                   \
+    X(kRefusalWithReason, 2103)               \
+    X(kRefusal, 2104)                         \
+    X(kReasonNoSuchFile, 2110)                \
+    X(kReasonFolder, 2111)                    \
+    X(kReasonNotRegularFile, 2112)            \
+    X(kReasonTooLarge, 2113)                  \
+    X(kReasonPermissionDenied, 2114)          \
+    X(kReasonReadError, 2115)                 \
+    X(kReasonNotProfile, 2116)                \
+    X(kReasonDamagedTagTable, 2117)           \
+    X(kReasonPathTooLong, 2118)               \
+    X(kReasonNotDevice, 2119)                 \
+    X(kReasonColourSpace, 2120)               \
+    X(kReasonOutOfMemory, 2121)               \
+    X(kViewNotCaptured, 2122)                 \
+    X(kNoMesh, 2123)
 
 namespace quillon::ids {
 #define QUILLON_STRING_ID(name, value) constexpr int name = value;

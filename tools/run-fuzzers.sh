@@ -7,13 +7,16 @@ seconds=${1:-60}
 build=build-fuzz
 CC=clang CXX=clang++ cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DQUILLON_FUZZ=ON -DQUILLON_SANITIZE=ON > /dev/null
-targets=(fuzz_profile_load fuzz_named_colours fuzz_prefs fuzz_shape_build fuzz_dropped_file fuzz_gamut_args)
-cmake --build "$build" -j"$(nproc)" --target profile_fixtures device_fixtures glp_profile "${targets[@]}"
+targets=(fuzz_profile_load fuzz_named_colours fuzz_prefs fuzz_shape_build fuzz_dropped_file fuzz_gamut_args
+  fuzz_solid_queries)
+cmake --build "$build" -j"$(nproc)" --target profile_fixtures device_fixtures glp_profile solid_seeds "${targets[@]}"
 for t in "${targets[@]}"; do
   corpus="$build/corpus/$t"
   mkdir -p "$corpus"
   if [ "$t" = fuzz_gamut_args ]; then
     cp -n tests/fuzz/corpus/gamut_args/* "$corpus"/ 2>/dev/null || true
+  elif [ "$t" = fuzz_solid_queries ]; then
+    cp -n "$build"/corpus/solid_queries/* "$corpus"/ 2>/dev/null || true
   else
     cp -n "$build"/fixtures/* "$corpus"/ 2>/dev/null || true
   fi

@@ -6,13 +6,18 @@
 
 namespace quillon {
 
-std::optional<ProfileRecord> RunAddProfileDialog(QWidget* parent, const ColourServices& services)
+ProfileChoice RunAddProfileDialog(QWidget* parent, const ColourServices& services)
 {
     const ProfileCatalogue catalogue(services);
     CAddProfileDlg dialog(catalogue, parent);
+    ProfileChoice choice;
     if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
-    return dialog.ChosenProfile();
+        return choice;
+    if (dialog.BrowsedFiles().empty())
+        choice.record = dialog.ChosenProfile();
+    else
+        choice.files = dialog.BrowsedFiles();
+    return choice;
 }
 
 std::vector<ProfileRecord> BuildNcpListUnderProgressBox(QWidget* /*parent*/, const ColourServices& services)

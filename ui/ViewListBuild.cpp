@@ -42,7 +42,7 @@ GamutShapeBuild ViewListPanel::BuildGamutShape(LoadedProfileSet& set, int row, s
     hooks.progress = [&box](int levelsDone) { box->SetPosition(levelsDone); };
     // An absolute path in bytes: a bare name would be looked up in the profile folders.
     const LabProfileSource lab = LabProfileSource::File(LabProfilePath(m_env.applicationFolder));
-    build.result = BuildProfileShape(set, profile, lab, slot.shape, {}, hooks, m_env.buildThreads);
+    build.result = BuildProfileShape(set, profile, lab, slot.shape, {}, hooks, m_env.buildThreads, &build.labProblem);
     if (box)
         box->hide();
     box.reset();

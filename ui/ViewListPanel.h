@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "gamut/ProfileShape.h"
+#include "profiles/ProfileProblem.h"
 #include "profiles/ProfileRecord.h"
 #include "ui/RowModel.h"
 
@@ -20,6 +21,7 @@ namespace quillon {
 class C3DScrollView;
 struct LoadedProfile;
 class LoadedProfileSet;
+struct Refusal;
 struct ViewerEnvironment;
 
 // What BuildGamutShape did: the shape pipeline's result, and whether the viewport then
@@ -27,6 +29,8 @@ struct ViewerEnvironment;
 struct GamutShapeBuild {
     ProfileShapeResult result = ProfileShapeResult::Ok;
     bool compiled = false;
+    // Why GLP.icc could not be loaded (CannotLoadLabProfile), where known.
+    ProfileProblem labProblem = ProfileProblem::None;
     bool Built() const { return result == ProfileShapeResult::Ok && compiled; }
 };
 
@@ -48,7 +52,10 @@ public:
 
     void OnAdd();
     // Profile files by full path (bytes, as the file system names them), in order, each
-    // through Add's steps after the dialog; "too many profiles" once when they do not all fit.
+    // through Add's steps after the dialog; "too many profiles" once for all that do not
+    // fit. One file gets Add's own boxes; of several (a drop, a Browse of many, the command
+    // line), what was refused ends in one summary box (or in that file's own boxes when
+    // only one was refused).
     void AddFiles(const std::vector<std::string>& paths);
     void OnRemove();
 
@@ -60,10 +67,16 @@ public:
 
 private:
     int LowestFreeShapeEntry() const;
-    // Add's steps from the duplicate test on; true when the row was added.
-    bool AddRecord(const ProfileRecord& chosen);
-    // Add's work with `set` open: the message to show once it is closed, 0 for none.
-    int AddChosen(LoadedProfileSet& set, const ProfileRecord& chosen);
+    // Add's steps from the duplicate test on; true when the row was added. A refusal is
+    // shown at once, or kept in `collect` when it is given.
+    bool AddRecord(const ProfileRecord& chosen, std::vector<Refusal>* collect);
+    // Add's work with `set` open: nothing on success, else the refusal whose messages are
+    // still to be shown once it is closed (with showAtOnce, the build's own reason is shown
+    // at once, while the profiles are still open).
+    std::optional<Refusal> AddChosen(LoadedProfileSet& set, const ProfileRecord& chosen, bool showAtOnce);
+    void Refuse(std::vector<Refusal>* collect, Refusal refusal);
+    // The file a record names: a listed name resolved in the profile folders, a path as it is.
+    std::string PathOf(const ProfileRecord& record) const;
 
     RowModel& m_rows;
     const ViewerEnvironment& m_env;

@@ -1,16 +1,15 @@
 #include "ui/ViewerDlg.h"
 
+#include <filesystem>
+
 #include <QAction>
-#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
-#include <QFile>
-#include <QFileInfo>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPushButton>
+#include <QSysInfo>
 #include <QToolButton>
-#include <QUrl>
 #include <QVBoxLayout>
 
 #include "app/AboutDlg.h"
@@ -153,21 +152,87 @@ void CViewerDlg::keyPressEvent(QKeyEvent* event)
     QDialog::keyPressEvent(event);
 }
 
+namespace {
+
+int HexValue(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    return -1;
+}
+
+// The local path a file URI names, as bytes: percent-escapes decoded byte by byte, so a name
+// that is not UTF-8 keeps its bytes (QUrl would replace them). Empty for any other URI.
+std::string LocalPathOf(const QByteArray& uri)
+{
+    static const QByteArray kScheme = "file:";
+    if (!uri.startsWith(kScheme))
+        return {};
+    QByteArray rest = uri.mid(kScheme.size());
+    if (rest.startsWith("//")) {
+        // file://host/path: only this machine's files.
+        const qsizetype slash = rest.indexOf('/', 2);
+        const QByteArray host = rest.mid(2, slash < 0 ? -1 : slash - 2);
+        if (slash < 0 || !(host.isEmpty() || host.compare("localhost", Qt::CaseInsensitive) == 0 ||
+                           host == QSysInfo::machineHostName().toUtf8()))
+            return {};
+        rest = rest.mid(slash);
+    }
+    // A query or fragment is not part of the name (a '?' or '#' in one is escaped).
+    const qsizetype end = rest.indexOf('?') >= 0 ? rest.indexOf('?') : rest.indexOf('#');
+    if (end >= 0)
+        rest.truncate(end);
+    std::string path;
+    path.reserve(std::size_t(rest.size()));
+    for (qsizetype i = 0; i < rest.size(); ++i) {
+        const char c = rest[i];
+        const int hi = c == '%' && i + 2 < rest.size() ? HexValue(rest[i + 1]) : -1;
+        const int lo = hi >= 0 ? HexValue(rest[i + 2]) : -1;
+        if (lo >= 0) {
+            path.push_back(static_cast<char>(hi * 16 + lo));
+            i += 2;
+        } else {
+            path.push_back(c);
+        }
+    }
+    if (path.empty() || path.front() != '/' || path.find('\0') != std::string::npos)
+        return {};
+    // "." and ".." and doubled slashes resolved on the bytes, as the file system would.
+    std::string clean = std::filesystem::path(path).lexically_normal().string();
+    while (clean.size() > 1 && clean.back() == '/')
+        clean.pop_back();
+    return clean;
+}
+
+bool HasProfileSuffix(const std::string& path)
+{
+    const std::size_t dot = path.rfind('.');
+    if (dot == std::string::npos || path.find('/', dot) != std::string::npos)
+        return false;
+    const QByteArray suffix = QByteArray::fromStdString(path.substr(dot + 1)).toLower();
+    return suffix == "icc" || suffix == "icm";
+}
+
+} // namespace
+
 std::vector<std::string> CViewerDlg::DroppedProfileFiles(const QMimeData* data)
 {
     std::vector<std::string> paths;
     if (data == nullptr || !data->hasUrls())
         return paths;
-    for (const QUrl& url : data->urls()) {
-        if (!url.isLocalFile())
+    // The list as it came (RFC 2483: one URI a line, '#' lines are comments).
+    const QByteArray list = data->data(QStringLiteral("text/uri-list"));
+    for (const QByteArray& line : list.split('\n')) {
+        const QByteArray uri = line.trimmed();
+        if (uri.isEmpty() || uri.startsWith('#'))
             continue;
-        const QString file = url.toLocalFile();
-        const QString suffix = QFileInfo(file).suffix();
-        if (suffix.compare(QLatin1String("icc"), Qt::CaseInsensitive) != 0 &&
-            suffix.compare(QLatin1String("icm"), Qt::CaseInsensitive) != 0)
-            continue;
-        // The bytes the file system knows the file by, not a re-encoding of them.
-        paths.push_back(QFile::encodeName(QDir::cleanPath(QFileInfo(file).absoluteFilePath())).toStdString());
+        const std::string path = LocalPathOf(uri);
+        if (!path.empty() && HasProfileSuffix(path))
+            paths.push_back(path);
     }
     return paths;
 }

@@ -11,15 +11,23 @@ class QWidget;
 
 namespace quillon {
 
+// What the add-profile dialog ended with: a profile of its list (or one file browsed for,
+// named by its full path), or several files browsed for at once (full paths, as bytes);
+// neither when it was cancelled.
+struct ProfileChoice {
+    std::optional<ProfileRecord> record;
+    std::vector<std::string> files;
+};
+
 // What the main window takes from outside; tests replace parts of it.
 struct ViewerEnvironment {
     // Folder of GLP.icc, ending in '/'; bytes, as the file system names it.
     std::string applicationFolder;
     // Folders the catalogue lists and loads profiles from.
     ColourServices services;
-    // Runs the add-profile dialog; the chosen record, or nothing when it was cancelled.
-    std::function<std::optional<ProfileRecord>(QWidget* parent, const ColourServices& services)>
-        chooseProfile;
+    // Runs the add-profile dialog: the chosen record or browsed files, neither when it was
+    // cancelled.
+    std::function<ProfileChoice(QWidget* parent, const ColourServices& services)> chooseProfile;
     // Builds the named-colour profile list under its progress box.
     std::function<std::vector<ProfileRecord>(QWidget* parent, const ColourServices& services)>
         buildNcpList;

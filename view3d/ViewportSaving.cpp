@@ -28,18 +28,27 @@ QString AskWithFileDialog(QWidget* parent, const QString& caption, const QString
 }
 
 // Written beside the target and renamed over it only when complete, so a failed write
-// leaves whatever was there before.
+// leaves whatever was there before. Empty when written, else the system's reason.
 template <typename WriteFn>
-bool WriteWhole(const QString& path, WriteFn write)
+QString WriteWhole(const QString& path, WriteFn write)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly))
-        return false;
-    if (!write(file)) {
+        return file.errorString();
+    QString reason;
+    if (!write(file, reason)) {
+        if (reason.isEmpty())
+            reason = file.errorString();
         file.cancelWriting();
-        return false;
+        return reason;
     }
-    return file.commit();
+    return file.commit() ? QString() : file.errorString();
+}
+
+// The path the user chose and why it could not be written, under the message.
+BoxDetails Failure(const QString& path, const QString& reason)
+{
+    return BoxDetails{LoadText(ids::kPathAndReason).arg(QDir::toNativeSeparators(path), reason), {}, {}};
 }
 
 } // namespace
@@ -77,13 +86,19 @@ bool C3DScrollView::SaveViewAsPng()
     const QString path = AskSavePath(ids::kSaveView, ids::kPngFilter, "png");
     if (path.isEmpty())
         return false;
-    const bool written = !frame.isNull() && WriteWhole(path, [&frame](QSaveFile& file) {
-        QImageWriter writer(&file, "png");
-        return writer.write(frame);
-    });
-    if (!written)
-        ErrorBox(ids::kCannotWritePicture);
-    return written;
+    const QString failed = frame.isNull() ? LoadText(ids::kViewNotCaptured)
+                                          : WriteWhole(path, [&frame](QSaveFile& file, QString& reason) {
+                                                QImageWriter writer(&file, "png");
+                                                if (writer.write(frame))
+                                                    return true;
+                                                // The file's own error (a full disk) says more.
+                                                reason = file.error() != QFileDevice::NoError ? file.errorString()
+                                                                                               : writer.errorString();
+                                                return false;
+                                            });
+    if (!failed.isEmpty())
+        ErrorBox(ids::kCannotWritePicture, Failure(path, failed));
+    return failed.isEmpty();
 }
 
 std::vector<GlbShape> C3DScrollView::VisibleShapes() const
@@ -110,12 +125,15 @@ bool C3DScrollView::ExportShapes()
     if (path.isEmpty())
         return false;
     std::vector<std::uint8_t> bytes;
-    const bool written = WriteShapesGlb(shapes, bytes) && WriteWhole(path, [&bytes](QSaveFile& file) {
-        return file.write(reinterpret_cast<const char*>(bytes.data()), qint64(bytes.size())) == qint64(bytes.size());
-    });
-    if (!written)
-        ErrorBox(ids::kCannotWriteMesh);
-    return written;
+    const QString failed = !WriteShapesGlb(shapes, bytes)
+                               ? LoadText(ids::kNoMesh)
+                               : WriteWhole(path, [&bytes](QSaveFile& file, QString&) {
+                                     return file.write(reinterpret_cast<const char*>(bytes.data()),
+                                                       qint64(bytes.size())) == qint64(bytes.size());
+                                 });
+    if (!failed.isEmpty())
+        ErrorBox(ids::kCannotWriteMesh, Failure(path, failed));
+    return failed.isEmpty();
 }
 
 } // namespace quillon

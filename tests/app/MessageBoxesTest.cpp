@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QTimer>
 #include <gtest/gtest.h>
 
@@ -65,6 +66,20 @@ TEST_F(MessageBoxesTest, CaptionsAndTextsFollowTheLanguage)
     }
 }
 
+TEST_F(MessageBoxesTest, DetailsGoWithTheSpecifiedText)
+{
+    WarningBox(1013, BoxDetails{QStringLiteral("/home/me/x.icc"), {}, {}});
+    ErrorBox(2100, BoxDetails{QStringLiteral("a\nb"), QStringLiteral("a\nb\nc"), {QStringLiteral("3"), QStringLiteral("7")}});
+    ASSERT_EQ(seen.size(), 2u);
+    EXPECT_EQ(seen[0].kind, BoxKind::Warning);
+    EXPECT_EQ(seen[0].text, "That profile is already in the view list.");
+    EXPECT_EQ(seen[0].informative, "/home/me/x.icc");
+    EXPECT_EQ(seen[1].text, "3 of the 7 files could not be added to the view list.");
+    EXPECT_EQ(seen[1].caption, "Error");
+    EXPECT_EQ(seen[1].informative, "a\nb");
+    EXPECT_EQ(seen[1].details, "a\nb\nc");
+}
+
 TEST_F(MessageBoxesTest, ExplicitCaptionIdWins)
 {
     WarningBox(1004, 1001);
@@ -79,6 +94,8 @@ struct ShownBox {
     QMessageBox::Icon icon = QMessageBox::NoIcon;
     bool hasOwner = false;
     QString yes, no;
+    QString informative, details;
+    Qt::TextFormat informativeFormat = Qt::AutoText;
 };
 
 // Arms a timer that records the next modal box and presses one of its buttons.
@@ -87,11 +104,19 @@ void ArmBoxCloser(ShownBox& shown, QMessageBox::StandardButton press)
     QTimer::singleShot(0, [&shown, press] {
         auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
         ASSERT_NE(box, nullptr);
-        shown = {box->windowTitle(), box->text(), box->icon(), box->parentWidget() != nullptr, {}, {}};
+        shown = ShownBox{};
+        shown.caption = box->windowTitle();
+        shown.text = box->text();
+        shown.icon = box->icon();
+        shown.hasOwner = box->parentWidget() != nullptr;
         if (QAbstractButton* yes = box->button(QMessageBox::Yes))
             shown.yes = yes->text();
         if (QAbstractButton* no = box->button(QMessageBox::No))
             shown.no = no->text();
+        shown.informative = box->informativeText();
+        shown.details = box->detailedText();
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_informativelabel")))
+            shown.informativeFormat = label->textFormat();
         box->button(press)->click();
     });
 }
@@ -122,6 +147,18 @@ TEST(RealMessageBoxTest, EveryKindShowsTheStopSign)
         ArmBoxCloser(shown, QMessageBox::Ok);
         ErrorBox(1004);
         EXPECT_EQ(shown.caption, "Erreur");
+        EXPECT_EQ(shown.icon, QMessageBox::Critical);
+        EXPECT_TRUE(shown.informative.isEmpty());
+
+        // The file and the reason under the specified text; a name that looks like markup
+        // is shown as it is.
+        ArmBoxCloser(shown, QMessageBox::Ok);
+        ErrorBox(1014, BoxDetails{QStringLiteral("/tmp/<b>bold</b>.icc\nRaison : pas un profil ICC."),
+                                  QStringLiteral("all of it"), {}});
+        EXPECT_EQ(shown.text, QString::fromUtf8("Le profil sélectionné n'a pu être chargé en mémoire."));
+        EXPECT_EQ(shown.informative, QStringLiteral("/tmp/<b>bold</b>.icc\nRaison : pas un profil ICC."));
+        EXPECT_EQ(shown.informativeFormat, Qt::PlainText);
+        EXPECT_EQ(shown.details, QStringLiteral("all of it"));
         EXPECT_EQ(shown.icon, QMessageBox::Critical);
     }
     SetBoxOwner(nullptr);

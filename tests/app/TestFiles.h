@@ -1,7 +1,9 @@
 #pragma once
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -11,15 +13,17 @@ namespace quillon::testing_app {
 
 using Bytes = std::vector<unsigned char>;
 
-// A fresh, empty folder named after the running test.
+// A fresh, empty folder named after the running test, of its own (mkdtemp): another run of
+// the same test at the same time never shares it.
 inline std::filesystem::path MakeTestFolder(const std::string& prefix)
 {
     namespace fs = std::filesystem;
-    const fs::path folder = fs::temp_directory_path() /
-        (prefix + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(folder);
-    fs::create_directories(folder);
-    return folder;
+    std::string pattern = (fs::temp_directory_path() /
+                           (prefix + ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_XXXXXX"))
+                              .string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("cannot make a test folder from " + pattern);
+    return fs::path(pattern);
 }
 
 inline void WriteBytes(const std::filesystem::path& path, const Bytes& bytes)

@@ -12,6 +12,7 @@
 #include "app/Strings.h"
 #include "app/ViewerApp.h"
 #include "tests/app/BoxDriver.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace quillon {
 namespace {
@@ -23,9 +24,8 @@ using namespace quillon::testing;
 // folder, the user picks French on the start-up screen, then closes it.
 TEST(ViewerAppTest, FirstStartSwitchedToFrench)
 {
-    const fs::path dir = fs::temp_directory_path() / "quillon_viewer_app";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const ScratchFolder scratch("quillon_viewer_app_");
+    const fs::path& dir = scratch.path();
     const fs::path previous = fs::current_path();
     fs::current_path(dir);
 
@@ -57,7 +57,6 @@ TEST(ViewerAppTest, FirstStartSwitchedToFrench)
         prefs.assign(std::istreambuf_iterator<char>(in), {});
     });
     fs::current_path(previous);
-    fs::remove_all(dir);
 
     EXPECT_EQ(code, 0);
     ASSERT_EQ(driver.seen.size(), 2u);

@@ -82,6 +82,9 @@ for f in rgb_display.icc cmyk_output.icc six_colour.icc; do
     cp "$fixtures/$f" "$work/data/icc/"
 done
 
+# The first line of a text (empty for none), without a pipe that could close early.
+first_line() { printf '%s\n' "${1%%$'\n'*}"; }
+
 # Returns 0 when "$@" succeeds within the given seconds, polling.
 poll_until() {
     local limit=$1
@@ -107,7 +110,7 @@ wait_window() {
     # Polled rather than one `search --sync`: that call gives up at once on an X error from
     # a window closing meanwhile (the start-up screen as the main window opens).
     while :; do
-        id=$(xdotool search --all --onlyvisible --pid "$qpid" --name "$regex" 2>/dev/null | head -n 1) || true
+        id=$(first_line "$(xdotool search --all --onlyvisible --pid "$qpid" --name "$regex" 2>/dev/null || true)")
         [[ -n $id ]] && break
         require_alive "waiting for $what"
         ((SECONDS < end)) || fail "$what did not appear within ${kWindowTimeout}s"
@@ -116,7 +119,13 @@ wait_window() {
     echo "$id"
 }
 
-is_visible() { xdotool search --onlyvisible --pid "$qpid" 2>/dev/null | grep -qx "$1"; }
+# Read whole before it is searched: a reader that stops at the first match would leave
+# xdotool writing into a closed pipe, and pipefail would turn that into "not visible".
+is_visible() {
+    local ids
+    ids=$(xdotool search --onlyvisible --pid "$qpid" 2>/dev/null) || return 1
+    grep -qx -- "$1" <<<"$ids"
+}
 is_gone() { ! is_visible "$1"; }
 
 wait_gone() {
@@ -158,10 +167,10 @@ viewport_share() {
 
 # Any error or warning box during the Adds ends the test with its text-free caption.
 no_message_box() {
-    local name
-    name=$(xdotool search --all --onlyvisible --pid "$qpid" --name '^(Erreur|Avertissement|Error|Warning)$' 2>/dev/null |
-        head -n 1) || true
-    [[ -z $name ]]
+    local ids
+    ids=$(xdotool search --all --onlyvisible --pid "$qpid" --name '^(Erreur|Avertissement|Error|Warning)$' 2>/dev/null) ||
+        true
+    [[ -z $ids ]]
 }
 
 start=$SECONDS
@@ -228,8 +237,10 @@ add_profile() {
     addDlg=$(wait_window '^Ajouter un profil à la liste$' "the add-profile dialog 'Ajouter un profil à la liste'")
     geometry "$addDlg"
     focus "$addDlg"
-    # The combo has the focus; typing selects the first name with that prefix (the list is sorted).
-    xdotool type --delay 30 "$prefix"
+    # The combo has the focus; a typed letter selects the first name that starts with it. One
+    # letter each (the three names start differently): the combo forgets a typed prefix after a
+    # pause, which a busy machine can stretch between two key presses.
+    xdotool type "$prefix"
     row_has_text "$main" "$row" && fail "row $row is filled before the Add"
     progressSeen=0
     local t0=$SECONDS
@@ -242,9 +253,9 @@ add_profile() {
     log "added '$prefix*' as row $row in $((SECONDS - t0))s (progress box observed: $progressSeen)"
 }
 
-add_profile rgb 1
-add_profile cmyk 2
-add_profile six 3
+add_profile r 1
+add_profile c 2
+add_profile s 3
 
 shapes=$(viewport_share "$main")
 log "viewport with three shapes: share of lit pixels $shapes"

@@ -1,7 +1,8 @@
 // libFuzzer entry point: quillon-gamut's command line. The input is split at newlines into
 // arguments and parsed; help and usage errors run through Main to their output. A command
 // line that would build shapes is only parsed (its builds are the shape fuzzer's). The
-// parsed options must say back what was typed.
+// parsed options must say back what was typed, and every --lab colour, whatever its size,
+// must get a verdict and a finite distance from a solid (a sphere about the centre).
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -10,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "gamut/GamutSolid.h"
+#include "tests/gamut/SyntheticShapes.h"
 #include "tools/gamut_cli/GamutCommand.h"
 
 namespace {
@@ -35,6 +38,19 @@ std::vector<std::string> Split(const std::uint8_t* data, std::size_t size)
     return args;
 }
 
+const quillon::GamutSolid& Sphere()
+{
+    static const quillon::GamutSolid solid(quillon::synthetic::SphereShape(16, 40.0));
+    return solid;
+}
+
+void CheckVerdict(const quillon::Lab<double>& colour)
+{
+    const quillon::InsideResult result = Sphere().Test(colour);
+    if (result.verdict == quillon::Verdict::NoVerdict || !std::isfinite(result.distance) || result.distance < 0.0)
+        std::abort();
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -53,6 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 again.value.L != colour.value.L || again.value.a != colour.value.a ||
                 again.value.b != colour.value.b)
                 std::abort();
+            CheckVerdict(colour.value);
         }
         break;
     }
@@ -73,9 +90,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Each argument alone as a --lab value: never a crash, and a success holds finite numbers.
     for (const std::string& arg : args) {
         LabArgument colour;
-        if (ParseLab(arg, colour) && !(std::isfinite(colour.value.L) && std::isfinite(colour.value.a) &&
-                                       std::isfinite(colour.value.b)))
+        if (!ParseLab(arg, colour))
+            continue;
+        if (!(std::isfinite(colour.value.L) && std::isfinite(colour.value.a) && std::isfinite(colour.value.b)))
             std::abort();
+        CheckVerdict(colour.value);
     }
     return 0;
 }

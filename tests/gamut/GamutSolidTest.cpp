@@ -11,6 +11,7 @@
 #include "gamut/GamutFigures.h"
 #include "gamut/GamutSolid.h"
 #include "tests/gamut/SyntheticShapes.h"
+#include "tests/gamut/WindingNumber.h"
 
 using namespace quillon;
 using quillon::synthetic::SphereShape;
@@ -248,6 +249,112 @@ TEST(GamutSolid, NearestPointBesideAFaceAndBesideACorner)
     const InsideResult above = solid.Test({50.0 + 40.0 + 3.0, 0.0, 0.0});
     EXPECT_EQ(above.verdict, Verdict::Outside);
     EXPECT_NEAR(above.distance, 3.0, 1e-5);
+}
+
+// A lumpy sphere: each net point's distance from the centre drawn from a fixed sequence, so
+// the triangles round each corner have every shape and the rays through corners meet their
+// edges at every angle.
+GamutShape LumpyShape(int n, unsigned seed)
+{
+    GamutShape shape = SphereShape(n, 30.0);
+    std::uint32_t state = seed;
+    const auto next = [&state] {
+        state = state * 1664525u + 1013904223u; // Numerical Recipes' LCG: any fixed sequence will do
+        return double(state >> 8) / double(1u << 24);
+    };
+    for (int band = 0; band < n; ++band)
+        for (int sector = 0; sector < n; ++sector) {
+            float(&p)[3] = shape.points[band][sector];
+            const double f = 0.6 + 0.8 * next();
+            p[0] = float(p[0] * f);
+            p[1] = float(50.0 + (p[1] - 50.0) * f);
+            p[2] = float(p[2] * f);
+        }
+    return shape;
+}
+
+// On the ray through a corner the ray meets the edges of a fan of triangles at once; a
+// verdict must agree with the winding number counted without rays. Scales 0.5 and 2 put the
+// colour exactly on the ray (the perturbation decides), the others a rounding off it.
+TEST(GamutSolid, VerdictsOnRaysThroughCornersAgreeWithTheWindingNumber)
+{
+    for (const auto& [n, seed] : {std::pair{32, 1u}, std::pair{24, 2u}, std::pair{16, 3u}, std::pair{3, 4u}}) {
+        const GamutShape shape = LumpyShape(n, seed);
+        const GamutSolid solid(shape);
+        ShapeNet net;
+        ASSERT_TRUE(MakeShapeNet(shape, net));
+        int disagreements = 0;
+        for (const auto& corner : net.vertices)
+            for (double scale : {0.5, 2.0, 0.9, 1.1, 0.999, 1.001}) {
+                const Lab<double> c{50.0 + (corner[1] - 50.0) * scale, corner[0] * scale, corner[2] * scale};
+                if (solid.DistanceToNet(c) < 0.01)
+                    continue;
+                const double winding = synthetic::WindingNumber(net, c);
+                ASSERT_NEAR(winding, std::round(winding), 0.01) << n;
+                if ((solid.Classify(c) == Verdict::Inside) != (std::lround(winding) > 0)) {
+                    ++disagreements;
+                    ADD_FAILURE() << "n " << n << ": L " << c.L << " a " << c.a << " b " << c.b << " winding " << winding;
+                }
+            }
+        EXPECT_EQ(disagreements, 0) << n;
+    }
+}
+
+// Colours a hair from the centre take the centre's verdict: their direction is rounding
+// noise (a length that underflows, an elevation of 0 / 0).
+TEST(GamutSolid, ColoursWithinABillionthOfTheCentreAreTheCentre)
+{
+    const double tiny = std::numeric_limits<double>::denorm_min();
+    const Lab<double> colours[] = {
+        {50.0, 1e-300, 0.0}, {50.0, 0.0, -1e-300}, {50.0, tiny, tiny}, {50.0 + 1e-12, 0.0, 0.0},
+        {50.0 - 1e-10, 1e-10, -1e-10}, {50.0, 7e-10, 0.0}, {50.0, -1e-200, 1e-200},
+    };
+    // A sphere about the centre, and one off it (the centre near its lower side).
+    const struct {
+        const char* title;
+        GamutShape shape;
+    } shapes[] = {{"around the centre", SphereShape(32, 40.0)}, {"shifted", SphereShape(24, 30.0, 25.0, 10.0)}};
+    for (const auto& s : shapes) {
+        const GamutSolid solid(s.shape);
+        const InsideResult centre = solid.Test({50.0, 0.0, 0.0});
+        ASSERT_EQ(centre.verdict, Verdict::Inside) << s.title;
+        for (const Lab<double>& c : colours) {
+            const InsideResult result = solid.Test(c);
+            EXPECT_EQ(result.verdict, centre.verdict) << s.title << " " << c.L << " " << c.a << " " << c.b;
+            EXPECT_EQ(result.distance, centre.distance) << s.title << " " << c.a;
+            EXPECT_EQ(solid.Classify(c), centre.verdict) << s.title << " " << c.a;
+            EXPECT_NEAR(solid.DistanceToNet(c), solid.DistanceToNet({50.0, 0.0, 0.0}), 1e-9) << s.title;
+        }
+    }
+}
+
+// Far colours: squared distances would overflow a double; the distance comes out finite
+// and right to the last digits shown. Past +-1e300 (where a distance could exceed the
+// largest double) no verdict is given.
+TEST(GamutSolid, FarColoursHaveFiniteDistances)
+{
+    const double radius = 40.0;
+    const GamutSolid solid(SphereShape(32, radius));
+    const double big = std::numeric_limits<double>::max();
+    const Lab<double> far[] = {
+        {50.0, 1e160, 0.0}, {50.0, -1e200, 1e200}, {1e300, 0.0, 0.0}, {-1e300, 1e300, -1e300},
+        {50.0, 3e153, -3e153}, {50.0, 0.0, 1e300}, {1e30, 1e-300, 1e-300}, {50.0, 1e6, 1e6},
+    };
+    for (const Lab<double>& c : far) {
+        const InsideResult result = solid.Test(c);
+        // The sphere's inscribed net lies within 0.1 % of its radius of the sphere.
+        const double span = std::max({std::abs(c.L - 50.0), std::abs(c.a), std::abs(c.b)});
+        const double reach = span * std::hypot((c.L - 50.0) / span, c.a / span, c.b / span);
+        EXPECT_EQ(result.verdict, Verdict::Outside) << c.L << " " << c.a << " " << c.b;
+        EXPECT_TRUE(std::isfinite(result.distance)) << c.L << " " << c.a;
+        EXPECT_NEAR(result.distance / (reach - radius), 1.0, 1e-3) << c.L << " " << c.a;
+        EXPECT_NEAR(solid.DistanceToNet(c) / (reach - radius), 1.0, 1e-3) << c.L << " " << c.a;
+    }
+    for (const Lab<double>& c : {Lab<double>{big, 0.0, 0.0}, Lab<double>{50.0, -1.1e300, 0.0}, Lab<double>{50.0, 0.0, -big}}) {
+        EXPECT_EQ(solid.Test(c).verdict, Verdict::NoVerdict) << c.L << " " << c.a << " " << c.b;
+        EXPECT_EQ(solid.Classify(c), Verdict::NoVerdict) << c.a;
+        EXPECT_EQ(solid.DistanceToNet(c), -1.0) << c.a;
+    }
 }
 
 TEST(GamutSolid, NonFiniteColoursGetNoVerdict)

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <cstring>
 #include <filesystem>
 #include <string>
@@ -13,8 +14,9 @@
 #include "profiles/ColourTransform.h"
 #include "profiles/LoadedProfile.h"
 #include "profiles/NamedColours.h"
-#include "profiles/NamedColours.h"
 #include "profiles/ProfileHandle.h"
+#include "tests/gamut/WindingNumber.h"
+#include "tests/support/ScratchFolder.h"
 
 using namespace quillon;
 
@@ -70,9 +72,8 @@ TEST(ProfileShape, FailuresNameTheWindowsReason)
 // A profile named by a path longer than a LoadedProfile's name field still builds.
 TEST(ProfileShape, PathLongerThanTheNameField)
 {
-    std::filesystem::path folder = std::filesystem::temp_directory_path() / "quillon_long_path";
-    std::filesystem::remove_all(folder);
-    std::filesystem::path deep = folder;
+    const quillon::testing::ScratchFolder folder("quillon_long_path_");
+    std::filesystem::path deep = folder.path();
     while (deep.string().size() < 300)
         deep /= std::string(40, 'd');
     std::filesystem::create_directories(deep);
@@ -86,7 +87,6 @@ TEST(ProfileShape, PathLongerThanTheNameField)
     EXPECT_EQ(std::memcmp(&fromDeep, &fromFixture, sizeof fromDeep), 0);
     EXPECT_EQ(BuildShapeFromProfileFile((deep / "missing.icc").string(), fromDeep),
               ProfileShapeResult::CannotLoadProfile);
-    std::filesystem::remove_all(folder);
 }
 
 TEST(ProfileFigures, CentreInsideAndFarColourOutsideEveryFixture)
@@ -103,6 +103,41 @@ TEST(ProfileFigures, CentreInsideAndFarColourOutsideEveryFixture)
         // No gamut here reaches a* 130, so the nearest point is at least 70 away.
         EXPECT_GT(far.distance, 70.0) << name;
         EXPECT_EQ(CoveragePercent(solid, solid), 100.0) << name;
+    }
+}
+
+// Colours on the rays from the centre through every corner of the net, inside and outside
+// it: there the ray meets a corner shared by several triangles, and the verdict must still
+// be the one a count without rays gives (the winding number by solid angles). The colours
+// are computed in doubles from the float corners, so they sit off the exact ray by rounding,
+// as typed colours do.
+TEST(ProfileFigures, VerdictsOnRaysThroughCornersAgreeWithTheWindingNumber)
+{
+    for (const char* name : kDeviceFixtures) {
+        GamutShape shape{};
+        ASSERT_EQ(BuildShapeFromProfileFile(Fixture(name), shape), ProfileShapeResult::Ok) << name;
+        const GamutSolid solid(shape);
+        ShapeNet net;
+        ASSERT_TRUE(MakeShapeNet(shape, net));
+        int checked = 0, disagreements = 0;
+        for (const auto& corner : net.vertices)
+            for (double scale : {0.35, 0.8, 0.97, 1.03, 1.4}) {
+                const Lab<double> colour{50.0 + (corner[1] - 50.0) * scale, corner[0] * scale, corner[2] * scale};
+                // Close to the net the count is ill-conditioned, and colours count as on it.
+                if (solid.DistanceToNet(colour) < 0.01)
+                    continue;
+                const double winding = synthetic::WindingNumber(net, colour);
+                ASSERT_NEAR(winding, std::round(winding), 0.01) << name;
+                const bool inside = std::lround(winding) > 0;
+                ++checked;
+                if ((solid.Classify(colour) == Verdict::Inside) != inside) {
+                    ++disagreements;
+                    ADD_FAILURE() << name << ": L " << colour.L << " a " << colour.a << " b " << colour.b
+                                  << " winding " << winding;
+                }
+            }
+        EXPECT_GT(checked, 1000) << name;
+        EXPECT_EQ(disagreements, 0) << name;
     }
 }
 

@@ -1,10 +1,16 @@
+#include <filesystem>
+#include <fstream>
 #include <string>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
 #include "profiles/LoadedProfile.h"
 #include "profiles/ProfileRecord.h"
 #include "tests/profiles/Fixtures.h"
+#include "tests/support/ScratchFolder.h"
 
 using namespace quillon;
 using namespace quillon::testing;
@@ -15,6 +21,7 @@ TEST(LoadedProfileSet, ResultCodesPerFile)
         std::string name;
         LoadResult result;
         std::uint32_t profileClass;
+        ProfileProblem problem = ProfileProblem::None;
     };
     const Case cases[] = {
         {"rgb_printer.icc", LoadResult::Ok, sig::Output},
@@ -22,19 +29,22 @@ TEST(LoadedProfileSet, ResultCodesPerFile)
         {"grey_monitor.icc", LoadResult::Ok, sig::Display},
         {"named_rgb_n3.icc", LoadResult::Ok, sig::NamedColourClass},
         {Fixture("device_link.icc"), LoadResult::Ok, sig::Link},
-        {"broken_truncated_header.icc", LoadResult::CannotOpen, 0},
-        {"broken_tag_past_end.icc", LoadResult::CannotOpen, 0},
-        {"broken_table_past_end.icc", LoadResult::CannotOpen, 0},
-        {"broken_zero_length.icc", LoadResult::CannotOpen, 0},
-        {"broken_random.icc", LoadResult::CannotOpen, 0},
-        {"missing.icc", LoadResult::CannotOpen, 0},
-        {std::string(300, 'a') + ".icc", LoadResult::CannotOpen, 0}, // longer than a name holds
+        {"broken_truncated_header.icc", LoadResult::CannotOpen, 0, ProfileProblem::NotProfile},
+        {"broken_tag_past_end.icc", LoadResult::CannotOpen, 0, ProfileProblem::DamagedTagTable},
+        {"broken_table_past_end.icc", LoadResult::CannotOpen, 0, ProfileProblem::DamagedTagTable},
+        {"broken_zero_length.icc", LoadResult::CannotOpen, 0, ProfileProblem::NotProfile},
+        {"broken_random.icc", LoadResult::CannotOpen, 0, ProfileProblem::NotProfile},
+        {"missing.icc", LoadResult::CannotOpen, 0, ProfileProblem::NoSuchFile},
+        // Longer than a name holds.
+        {std::string(300, 'a') + ".icc", LoadResult::CannotOpen, 0, ProfileProblem::PathTooLong},
     };
     for (const auto& c : cases) {
         const long open = ProfileHandle::OpenCount();
         LoadedProfileSet set(FixtureServices());
         LoadedProfile* profile = nullptr;
-        EXPECT_EQ(set.Load(c.name, &profile), c.result) << c.name;
+        ProfileProblem problem = ProfileProblem::None;
+        EXPECT_EQ(set.Load(c.name, &profile, &problem), c.result) << c.name;
+        EXPECT_EQ(problem, c.problem) << c.name;
         if (c.result == LoadResult::Ok) {
             ASSERT_NE(profile, nullptr);
             EXPECT_TRUE(profile->valid);
@@ -115,4 +125,68 @@ TEST(LoadedProfileSet, LoadsFromMemoryWithTheSameChecks)
     EXPECT_EQ(set.LoadFromMemory(broken.data(), broken.size()), LoadResult::CannotOpen);
     EXPECT_EQ(set.LoadFromMemory(nullptr, 10), LoadResult::CannotOpen);
     EXPECT_EQ(set.Count(), 1);
+}
+
+// What kind of file it is, said where the system can tell: each failed load names it, by
+// a listed name's folder, by a full path and (for what the header shows) by the header read.
+TEST(LoadedProfileSet, FailedLoadsSayWhy)
+{
+    namespace fs = std::filesystem;
+    const ScratchFolder folder("quillon_problems_");
+    const auto path = [&folder](const char* name) { return (folder / name).string(); };
+    fs::copy_file(Fixture("rgb_display.icc"), folder / "good.icc");
+    fs::create_directory(folder / "folder.icc");
+    ASSERT_EQ(::mkfifo(path("pipe.icc").c_str(), 0600), 0);
+    fs::copy_file(Fixture("rgb_display.icc"), folder / "huge.icc");
+    fs::resize_file(folder / "huge.icc", ColourServices::kMaxProfileBytes + 1); // sparse
+    fs::create_symlink(folder / "gone.icc", folder / "dangling.icc");
+    fs::create_symlink(folder / "folder.icc", folder / "folder_link.icc");
+    std::ofstream(folder / "text.icc") << "Only some text, no profile.\n";
+    fs::copy_file(Fixture("rgb_display.icc"), folder / "locked.icc");
+    fs::permissions(folder / "locked.icc", fs::perms::none);
+    const bool permissionsBind = ::geteuid() != 0;
+
+    const struct {
+        std::string path;
+        ProfileProblem problem;
+    } cases[] = {
+        {path("good.icc"), ProfileProblem::None},
+        {path("missing.icc"), ProfileProblem::NoSuchFile},
+        {path("dangling.icc"), ProfileProblem::NoSuchFile},
+        {path("good.icc") + "/inside.icc", ProfileProblem::NoSuchFile},
+        {path("folder.icc"), ProfileProblem::Folder},
+        {path("folder_link.icc"), ProfileProblem::Folder},
+        {path("pipe.icc"), ProfileProblem::NotRegularFile},
+        {"/dev/null", ProfileProblem::NotRegularFile},
+        {path("huge.icc"), ProfileProblem::TooLarge},
+        {path("text.icc"), ProfileProblem::NotProfile},
+        {path("locked.icc"), permissionsBind ? ProfileProblem::PermissionDenied : ProfileProblem::None},
+        {"/" + std::string(5000, 'n') + ".icc", ProfileProblem::PathTooLong},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        const bool loads = c.problem == ProfileProblem::None;
+        LoadedProfileSet set;
+        ProfileProblem problem = ProfileProblem::None;
+        if (c.path.size() < LoadedProfile::kNameSize) {
+            EXPECT_EQ(set.Load(c.path, nullptr, &problem), loads ? LoadResult::Ok : LoadResult::CannotOpen);
+            EXPECT_EQ(problem, c.problem);
+        }
+        std::uint8_t header[ColourServices::kHeaderSize];
+        problem = ProfileProblem::None;
+        EXPECT_EQ(ColourServices().ReadProfileHeader(c.path, header, &problem), loads);
+        EXPECT_EQ(problem, c.problem);
+        std::vector<std::uint8_t> bytes;
+        problem = ProfileProblem::None;
+        // The whole file is read before its bytes are judged: a text file reads well.
+        EXPECT_EQ(ColourServices().ReadProfileFile(c.path, bytes, &problem),
+                  loads || c.problem == ProfileProblem::NotProfile);
+        EXPECT_EQ(problem, c.problem == ProfileProblem::NotProfile ? ProfileProblem::None : c.problem);
+    }
+    // In memory: the same words for the same faults.
+    const auto text = ReadFile(folder / "text.icc");
+    LoadedProfileSet set;
+    ProfileProblem problem = ProfileProblem::None;
+    EXPECT_EQ(set.LoadFromMemory(text.data(), text.size(), nullptr, &problem), LoadResult::CannotOpen);
+    EXPECT_EQ(problem, ProfileProblem::NotProfile);
 }

@@ -11,6 +11,7 @@
 #include "profiles/NamedColours.h"
 #include "tests/profiles/NamedColourProfiles.h"
 #include "tests/profiles/Fixtures.h"
+#include "tests/support/ScratchFolder.h"
 
 using namespace quillon;
 using namespace quillon::testing;
@@ -256,14 +257,14 @@ namespace {
 using test::NamedProfileBytes;
 
 struct TempProfile {
+    quillon::testing::ScratchFolder folder{"quillon_named_"};
     std::filesystem::path path;
     explicit TempProfile(const std::vector<std::uint8_t>& bytes, const std::string& name)
-        : path(std::filesystem::temp_directory_path() / ("quillon_named_" + name + ".icc"))
+        : path(folder / (name + ".icc"))
     {
         std::ofstream(path, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     }
-    ~TempProfile() { std::filesystem::remove(path); }
 };
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "profiles/AddProfileDlg.h"
 #include "profiles/BuildProfileListDlg.h"
 #include "tests/profiles/Fixtures.h"
+#include "tests/support/Waits.h"
 
 using namespace quillon;
 using namespace quillon::testing;
@@ -90,7 +91,7 @@ TEST_F(ProfileDialogs, OpensWithTheSortedDeviceListAndNoSelection)
 {
     CAddProfileDlg dialog(fixtures);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, quillon::testing::kWindowWaitMs));
     const auto expected = fixtures.BuildList(ProfileListKind::Device);
     ASSERT_EQ(dialog.ListCount(), expected.size());
     ASSERT_EQ(dialog.ProfileCombo()->count(), int(expected.size()));
@@ -106,7 +107,7 @@ TEST_F(ProfileDialogs, OkWithoutSelectionStaysOpenThenOkHandsBackTheRecord)
 {
     CAddProfileDlg dialog(fixtures);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, quillon::testing::kWindowWaitMs));
     auto* ok = dialog.findChild<QPushButton*>("okButton");
     ASSERT_NE(ok, nullptr);
     QTest::mouseClick(ok, Qt::LeftButton);
@@ -129,7 +130,7 @@ TEST_F(ProfileDialogs, CancelLeavesTheChosenRecordUntouchedEvenWithASelection)
 {
     CAddProfileDlg dialog(fixtures);
     dialog.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, quillon::testing::kWindowWaitMs));
     dialog.ProfileCombo()->setCurrentIndex(0);
     QTest::mouseClick(dialog.findChild<QPushButton*>("cancelButton"), Qt::LeftButton);
     EXPECT_FALSE(dialog.isVisible());
@@ -198,7 +199,7 @@ TEST_F(ProfileDialogs, BrowseHandsBackTheFullPathWithTheHeaderSignatures)
         CAddProfileDlg dialog(fixtures);
         dialog.SetFileChooser([&](QWidget*) { return QString::fromStdString(c.path); });
         dialog.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, quillon::testing::kWindowWaitMs));
         QTest::mouseClick(dialog.findChild<QPushButton*>("browseButton"), Qt::LeftButton);
         EXPECT_EQ(dialog.isVisible(), !c.accepted);
         if (c.accepted) {
@@ -240,6 +241,34 @@ TEST_F(ProfileDialogs, BrowseRefusesAPathTooLongForTheRecordWithABox)
             dialog.reject();
         }
     }
+}
+
+// Several files at once: their paths come back whole (as bytes), none judged here, and no
+// record; the Add steps then take each as a dropped file.
+TEST_F(ProfileDialogs, BrowseOfSeveralFilesHandsBackTheirPaths)
+{
+    const std::string tooLong = "/" + std::string(400, 'p') + ".icc";
+    CAddProfileDlg dialog(fixtures);
+    dialog.SetFilesChooser([&](QWidget*) {
+        return QStringList{QString::fromStdString(Fixture("rgb_printer.icc")),
+                           QString::fromStdString(Fixture("not_a_profile.txt")), QString::fromStdString(tooLong)};
+    });
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, quillon::testing::kWindowWaitMs));
+    QTest::mouseClick(dialog.findChild<QPushButton*>("browseButton"), Qt::LeftButton);
+    EXPECT_FALSE(dialog.isVisible());
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.BrowsedFiles(),
+              (std::vector<std::string>{Fixture("rgb_printer.icc"), Fixture("not_a_profile.txt"), tooLong}));
+    EXPECT_STREQ(dialog.ChosenProfile().fileName, "");
+    EXPECT_EQ(boxes, 0);
+
+    // Chosen from the list afterwards: the record alone.
+    dialog.show();
+    dialog.ProfileCombo()->setCurrentIndex(0);
+    dialog.accept();
+    EXPECT_TRUE(dialog.BrowsedFiles().empty());
+    EXPECT_STRNE(dialog.ChosenProfile().fileName, "");
 }
 
 TEST_F(ProfileDialogs, BrowseTextsInBothLanguages)

@@ -1,12 +1,21 @@
+#include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <streambuf>
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
+#include "gamut/ProfileShape.h"
+#include "profiles/ColourServices.h"
+#include "tests/support/ScratchFolder.h"
 #include "tools/gamut_cli/GamutCommand.h"
 
+using namespace quillon;
 using namespace quillon::cli;
 
 namespace {
@@ -64,6 +73,13 @@ TEST(GamutCommandArguments, Table)
         {{"a.icc", "--lab", "nan,0,0"}, ParseStatus::Usage, 0, 0, ""},
         {{"a.icc", "--lab", "50,inf,0"}, ParseStatus::Usage, 0, 0, ""},
         {{"a.icc", "--lab", "50,1e999,0"}, ParseStatus::Usage, 0, 0, ""},
+        // Too small for a double is 0, not an overflow; past 1e300 no verdict could be given.
+        {{"a.icc", "--lab", "1e-400,0,0"}, ParseStatus::Run, 1, 1, ""},
+        {{"a.icc", "--lab", "50,-0.00001e-99999999999999999999,+1e-320"}, ParseStatus::Run, 1, 1, ""},
+        {{"a.icc", "--lab", "50,1e300,-1e300"}, ParseStatus::Run, 1, 1, ""},
+        {{"a.icc", "--lab", "50,1e301,0"}, ParseStatus::Usage, 0, 0, ""},
+        {{"a.icc", "--lab", "50,0,-1.8e308"}, ParseStatus::Usage, 0, 0, ""},
+        {{"a.icc", "--lab", "50,0,10000e400"}, ParseStatus::Usage, 0, 0, ""},
         {{"a.icc", "--named", "n.icc", "--named", "m.icc"}, ParseStatus::Usage, 0, 0, ""},
         {{"a.icc", "--named="}, ParseStatus::Usage, 0, 0, ""},
         {{"a.icc", "--volume"}, ParseStatus::Usage, 0, 0, ""},
@@ -115,13 +131,41 @@ TEST(GamutCommandMessages, MatchTheStringTable)
         const int id = std::stoi(line.substr(0, tab));
         const std::size_t second = line.find('\t', tab + 1);
         const std::string english = line.substr(tab + 1, second - tab - 1);
-        for (int wanted : {1014, 1016, 1024, 1026, 1027, 1031, 1032})
+        for (int wanted : {1004, 1014, 1016, 1024, 1026, 1027, 1031, 1032})
             if (id == wanted) {
                 EXPECT_EQ(english, EnglishMessage(id)) << id;
                 ++checked;
             }
+        for (int p = 1; p <= int(ProfileProblem::OutOfMemory); ++p)
+            if (ReasonFor(ProfileProblem(p)) == id) {
+                EXPECT_EQ(english, EnglishReason(ProfileProblem(p))) << id;
+                ++checked;
+            }
     }
-    EXPECT_EQ(checked, 7);
+    EXPECT_EQ(checked, 8 + int(ProfileProblem::OutOfMemory));
+}
+
+// Every message the builder can lead to has its words: a line never ends after the path.
+TEST(GamutCommandMessages, EveryBuildResultHasItsTexts)
+{
+    for (const ProfileShapeResult result :
+         {ProfileShapeResult::CannotLoadProfile, ProfileShapeResult::CannotLoadLabProfile,
+          ProfileShapeResult::UnsupportedColourSpace, ProfileShapeResult::CannotUseProfile,
+          ProfileShapeResult::OutOfMemory}) {
+        const ShapeMessages messages = MessagesFor(result);
+        EXPECT_NE(messages.reason, 0) << int(result);
+        for (int id : {messages.reason, messages.then}) {
+            if (id != 0) {
+                EXPECT_STRNE(EnglishMessage(id), "") << id;
+            }
+        }
+    }
+    EXPECT_EQ(MessagesFor(ProfileShapeResult::Ok).reason, 0);
+    EXPECT_EQ(MessagesFor(ProfileShapeResult::Ok).then, 0);
+    EXPECT_EQ(MessagesFor(ProfileShapeResult::OutOfMemory).reason, 1004);
+    EXPECT_STREQ(EnglishReason(ProfileProblem::None), "");
+    for (int p = 1; p <= int(ProfileProblem::OutOfMemory); ++p)
+        EXPECT_STRNE(EnglishReason(ProfileProblem(p)), "") << p;
 }
 
 TEST(GamutCommand, HelpAndUsage)
@@ -181,8 +225,8 @@ TEST(GamutCommand, UnusableFilesAreReportedAndTheRestStillPrinted)
     const Outcome run = RunTool({missing, Fixture("rgb_display.icc"), grey, "--lab", "60,0,0", "--named",
                                  Fixture("named_lab_empty.icc")});
     EXPECT_EQ(run.status, kExitUnusableFile);
-    EXPECT_EQ(run.err, "quillon-gamut: " + missing + ": Unable to load selected profile.\n" + "quillon-gamut: " +
-                           grey + ": Unsupported color space.\n" + "quillon-gamut: " + grey +
+    EXPECT_EQ(run.err, "quillon-gamut: " + missing + ": Unable to load selected profile. (no such file)\n" +
+                           "quillon-gamut: " + grey + ": Unsupported color space.\n" + "quillon-gamut: " + grey +
                            ": Unable to build gamut shape.\n");
     const std::vector<std::string> lines = Lines(run.out);
     ASSERT_EQ(lines.size(), 3u) << run.out;
@@ -197,7 +241,7 @@ TEST(GamutCommand, UnusableNamedColourFiles)
         const char* file;
         const char* message;
     } cases[] = {
-        {"no_such_library.icc", "Unable to load NCP profile."},
+        {"no_such_library.icc", "Unable to load NCP profile. (no such file)"},
         {"rgb_display.icc", "Unable to read the NCP profile's colors."},
         {"named_no_element.icc", "Unable to read the NCP profile's colors."},
     };
@@ -206,6 +250,77 @@ TEST(GamutCommand, UnusableNamedColourFiles)
         EXPECT_EQ(run.status, kExitUnusableFile) << c.file;
         EXPECT_EQ(run.err, "quillon-gamut: " + Fixture(c.file) + ": " + c.message + "\n") << c.file;
         EXPECT_EQ(Lines(run.out).size(), 1u) << c.file; // the volume line still comes
+    }
+}
+
+// The reason the system knows follows the window's message, in parentheses.
+TEST(GamutCommand, LoadFailuresSayWhy)
+{
+    const quillon::testing::ScratchFolder folder("quillon_tool_reasons_");
+    const std::string huge = (folder / "huge.icc").string(), fifo = (folder / "pipe.icc").string();
+    std::filesystem::copy_file(Fixture("rgb_display.icc"), huge);
+    std::filesystem::resize_file(huge, ColourServices::kMaxProfileBytes + 1); // sparse
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    const struct {
+        std::string path;
+        const char* reason;
+    } cases[] = {
+        {huge, "larger than 64 MB"},
+        {fifo, "not a regular file"},
+        {Fixture("no_such_profile.icc"), "no such file"},
+        {QUILLON_FIXTURE_DIR, "a folder, not a file"},
+        {"/dev/null", "not a regular file"},
+        {Fixture("not_a_profile.txt"), "not an ICC profile"},
+        {Fixture("broken_zero_length.icc"), "not an ICC profile"},
+        {Fixture("broken_tag_past_end.icc"), "damaged tag table"},
+        {Fixture("rgb_display.icc") + "/inside.icc", "no such file"},
+    };
+    for (const auto& c : cases) {
+        const Outcome run = RunTool({c.path});
+        EXPECT_EQ(run.status, kExitUnusableFile) << c.path;
+        EXPECT_EQ(run.err, "quillon-gamut: " + c.path + ": Unable to load selected profile. (" + c.reason + ")\n");
+        EXPECT_TRUE(run.out.empty()) << c.path;
+    }
+}
+
+// Distances of far and tiny colours come out as numbers, whole: no "inf", no cut digits.
+TEST(GamutCommand, ColoursAtTheEndsOfTheRange)
+{
+    const Outcome run = RunTool({Fixture("rgb_display.icc"), "--lab", "50,1e-300,0", "--lab", "1e-400,0,0",
+                                 "--lab", "50,1e160,0", "--lab", "50,-1e300,1e300"});
+    EXPECT_EQ(run.status, kExitOk) << run.err;
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 5u) << run.out;
+    EXPECT_EQ(lines[1], "inside 1 50 1e-300 0 yes 0.00"); // the centre
+    EXPECT_EQ(lines[2].rfind("inside 1 1e-400 0 0 ", 0), 0u);
+    for (std::size_t i : {std::size_t(3), std::size_t(4)}) {
+        std::istringstream line(lines[i]);
+        std::string word, index, L, a, b, verdict, distance;
+        line >> word >> index >> L >> a >> b >> verdict >> distance;
+        EXPECT_EQ(verdict, "no") << lines[i];
+        const double value = std::stod(distance);
+        const double expected = i == 3 ? 1e160 : std::sqrt(2.0) * 1e300;
+        EXPECT_NEAR(value / expected, 1.0, 1e-12) << lines[i];
+        EXPECT_EQ(distance.substr(distance.size() - 3), ".00") << lines[i];
+    }
+}
+
+// A stream whose writes fail, as standard output does on a full disk or once closed.
+class FailingBuffer : public std::streambuf {
+protected:
+    int_type overflow(int_type) override { return traits_type::eof(); }
+    std::streamsize xsputn(const char*, std::streamsize) override { return 0; }
+};
+
+TEST(GamutCommand, OutputThatCannotBeWrittenIsAnError)
+{
+    for (const std::vector<std::string>& args : {std::vector<std::string>{"--help"},
+                                                 std::vector<std::string>{Fixture("rgb_display.icc")}}) {
+        FailingBuffer buffer;
+        std::ostream out(&buffer);
+        std::ostringstream err;
+        EXPECT_EQ(Main(args, out, err), kExitUnusableFile) << args[0];
+        EXPECT_EQ(err.str().rfind("quillon-gamut: cannot write the output", 0), 0u) << err.str();
     }
 }
 

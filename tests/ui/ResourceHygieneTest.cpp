@@ -15,6 +15,7 @@
 #include "profiles/ProfileHandle.h"
 #include "resources/StringIds.h"
 #include "view3d/C3DScrollView.h"
+#include "tests/support/Waits.h"
 
 // Adding and removing profiles over and over in the real window must leave no profile,
 // transform or display list behind, on the paths that fail as much as on those that work.
@@ -127,7 +128,7 @@ protected:
     {
         Open(appFolder);
         C3DScrollView* view = m_dialog->Viewport();
-        EXPECT_TRUE(QTest::qWaitFor([view] { return view->isValid(); }));
+        EXPECT_TRUE(QTest::qWaitFor([view] { return view->isValid(); }, quillon::testing::kWindowWaitMs));
         return Take(view);
     }
 };

@@ -1,4 +1,5 @@
 #include "tests/ui/UiFixture.h"
+#include "tests/support/Waits.h"
 
 #include <cstring>
 
@@ -53,6 +54,7 @@ void UiFixture::SetUp()
     SetCurrentLanguage(Language::English);
     SetBoxHook([this](const BoxRequest& request) {
         m_boxes.push_back(request.textId);
+        m_requests.push_back(request);
         return request.kind == BoxKind::Question ? m_answer : QMessageBox::Ok;
     });
 }
@@ -92,18 +94,18 @@ CViewerDlg& UiFixture::OpenIn(const std::string& appFolder)
     ViewerEnvironment env;
     env.applicationFolder = appFolder;
     env.services = ColourServices({ProfileFolder().toStdString()});
-    env.chooseProfile = [this](QWidget*, const ColourServices&) -> std::optional<ProfileRecord> {
+    env.chooseProfile = [this](QWidget*, const ColourServices&) -> ProfileChoice {
         ++m_chooserCalls;
         if (m_choices.empty())
-            return std::nullopt;
-        std::optional<ProfileRecord> next = m_choices.front();
+            return {};
+        ProfileChoice next = m_choices.front();
         m_choices.pop_front();
         return next;
     };
     env.buildNcpList = nullptr; // the real list-building under its box
     m_dialog = std::make_unique<CViewerDlg>(std::move(env));
     m_dialog->show();
-    EXPECT_TRUE(QTest::qWaitForWindowExposed(m_dialog.get()));
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(m_dialog.get(), quillon::testing::kWindowWaitMs));
     return *m_dialog;
 }
 
@@ -111,7 +113,16 @@ std::vector<int> UiFixture::TakeBoxes()
 {
     std::vector<int> boxes;
     boxes.swap(m_boxes);
+    m_requests.clear();
     return boxes;
+}
+
+std::vector<BoxRequest> UiFixture::TakeRequests()
+{
+    std::vector<BoxRequest> requests;
+    requests.swap(m_requests);
+    m_boxes.clear();
+    return requests;
 }
 
 void UiFixture::Add(const std::string& name, std::uint32_t profileClass, std::uint32_t colourSpace)

@@ -41,11 +41,15 @@ protected:
     CViewerDlg& OpenIn(const std::string& appFolder);
 
     // The next add-profile choice: a record, or nothing for Cancel.
-    void QueueChoice(std::optional<ProfileRecord> choice) { m_choices.push_back(std::move(choice)); }
+    void QueueChoice(std::optional<ProfileRecord> choice) { m_choices.push_back({std::move(choice), {}}); }
+    // The next choice: several files browsed for at once.
+    void QueueBrowsedFiles(std::vector<std::string> files) { m_choices.push_back({std::nullopt, std::move(files)}); }
     int ChooserCalls() const { return m_chooserCalls; }
 
     void AnswerQuestions(QMessageBox::StandardButton answer) { m_answer = answer; }
     std::vector<int> TakeBoxes();
+    // The same boxes with everything they said (text, informative text, details).
+    std::vector<BoxRequest> TakeRequests();
 
     void Add(const std::string& name, std::uint32_t profileClass = sig::Display,
              std::uint32_t colourSpace = sig::Rgb);
@@ -73,10 +77,11 @@ protected:
 private:
     static std::unique_ptr<QTemporaryDir> s_profiles;
     static std::unique_ptr<QTemporaryDir> s_empty;
-    std::deque<std::optional<ProfileRecord>> m_choices;
+    std::deque<ProfileChoice> m_choices;
     int m_chooserCalls = 0;
     QMessageBox::StandardButton m_answer = QMessageBox::Yes;
     std::vector<int> m_boxes;
+    std::vector<BoxRequest> m_requests;
 };
 
 } // namespace quillon

@@ -8,6 +8,7 @@
 
 #include "view3d/C3DScrollView.h"
 #include "view3d/ContextScope.h"
+#include "tests/support/Waits.h"
 
 namespace quillon::testing_view {
 
@@ -27,7 +28,7 @@ inline std::unique_ptr<TestView> ShownView(int width = kWidth, int height = kHei
     auto view = std::make_unique<TestView>();
     view->resize(width, height);
     view->show();
-    if (!QTest::qWaitForWindowExposed(view.get()))
+    if (!QTest::qWaitForWindowExposed(view.get(), quillon::testing::kWindowWaitMs))
         return nullptr;
     return view;
 }

@@ -7,6 +7,7 @@
 #include "tests/view3d/SyntheticShapes.h"
 #include "tests/view3d/ViewTestSupport.h"
 #include "view3d/GlyphBitmaps.h"
+#include "tests/support/Waits.h"
 
 using namespace quillon;
 using namespace quillon::testing_view;
@@ -78,7 +79,7 @@ TEST(Viewport, SolidShapeShowsItsRowColourWithItsAlphaAndAnOpaqueFootprint)
     // Row colour follows the row argument, not the shape index.
     const Case cases[] = {{2, 2, 50}, {2, 2, 100}, {0, 2, 25}, {1, 1, 50}, {3, 0, 80}, {0, 3, 0}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message() << "shape " << c.shapeIndex << " row " << c.row << " opacity " << c.opacity);
+        SCOPED_TRACE(::testing::Message() << "shape " << c.shapeIndex << " row " << c.row << " opacity " << c.opacity);
         auto view = ShownView();
         ASSERT_TRUE(view);
         auto slot = Prism(4, 60, 20, 80);
@@ -140,7 +141,7 @@ TEST(Viewport, OnlyTheOuterSurfaceIsDrawn)
         const int doubled = CountWhere(image, [](QRgb p) {
             return qRed(p) == 0 && qBlue(p) == 0 && std::abs(qGreen(p) - 153) <= 3;
         });
-        SCOPED_TRACE(testing::Message() << "rot " << camera.m_nRotX << "," << camera.m_nRotY);
+        SCOPED_TRACE(::testing::Message() << "rot " << camera.m_nRotX << "," << camera.m_nRotY);
         EXPECT_GT(single, 2000);
         EXPECT_EQ(doubled, 0);
     }
@@ -247,7 +248,7 @@ TEST(Viewport, ProbeMarkerMovesWithTheProbeValuesWithoutRecompiling)
         view->Invalidate();
         const QImage image = view->grabFramebuffer();
         const Pixel p = Project(view->Camera(), 0.012 * at.a, 0.012 * (at.l - 50), -0.012 * at.b);
-        SCOPED_TRACE(testing::Message() << "probe " << at.l << " " << at.a << " " << at.b);
+        SCOPED_TRACE(::testing::Message() << "probe " << at.l << " " << at.a << " " << at.b);
         // The marker's corners are red, green, blue and white; its middle mixes them.
         EXPECT_LT(CountNear(image, p.x, p.y, 3, 3, 3, 3, {0, 0, 0}, 0), 49);
         for (const Place& other : places) {
@@ -297,7 +298,7 @@ TEST(Viewport, ShapeCompiledBeforeTheContextExistsIsDrawnOnceItDoes)
     EXPECT_EQ(view->Shape(0)->inUse, 1);
     view->resize(kWidth, kHeight);
     view->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get(), quillon::testing::kWindowWaitMs));
     EXPECT_TRUE(Near(view->grabFramebuffer().pixel(kWidth / 2, kHeight / 2), {0, 204, 0}, 2));
 }
 
@@ -338,7 +339,7 @@ TEST(Viewport, AContextWithoutTheLegacyFunctionsShowsAReadableErrorInstead)
     view->setFormat(core);
     view->resize(kWidth, kHeight);
     view->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get(), quillon::testing::kWindowWaitMs));
     QApplication::processEvents();
     EXPECT_TRUE(view->ContextFailed());
     auto* label = view->findChild<QLabel*>();
@@ -399,7 +400,7 @@ TEST(Viewport, ShapesAndSceneSurviveTheContextBeingRecreatedInAnotherWindow)
     view->move(0, 0);
     view->show();
     host.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&host, quillon::testing::kWindowWaitMs));
     const QImage image = view->grabFramebuffer();
     EXPECT_TRUE(Near(image.pixel(kWidth / 2, kHeight / 2), {0, 0, 204}, 2));
     const Pixel a = Project(view->Camera(), 1.3, -0.6, 0); // a+ at L* 0, clear of the shape

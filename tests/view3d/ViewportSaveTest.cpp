@@ -14,6 +14,7 @@
 #include "app/Strings.h"
 #include "tests/view3d/SyntheticShapes.h"
 #include "tests/view3d/ViewTestSupport.h"
+#include "tests/support/Waits.h"
 
 using namespace quillon;
 using namespace quillon::testing_view;
@@ -30,6 +31,7 @@ protected:
         SetCurrentLanguage(Language::English);
         SetBoxHook([this](const BoxRequest& request) {
             boxes.push_back(request.textId);
+            informative.push_back(request.informative);
             return QMessageBox::Ok;
         });
         folder = fs::temp_directory_path() / ("quillon_save_" + std::to_string(QCoreApplication::applicationPid()));
@@ -60,6 +62,7 @@ protected:
     QString answer;
     std::vector<QString> asked;
     std::vector<int> boxes;
+    std::vector<QString> informative;
 };
 
 std::string Head(const QString& path, std::size_t n)
@@ -121,19 +124,23 @@ TEST_F(ViewportSave, UnwritableTargetsGiveAnErrorBoxAndLeaveFilesAsTheyWere)
         QString path;
         bool png;
         int box;
+        const char* reason; // the system's words, under the message with the path
     };
     const Case cases[] = {
-        {Path("no_such_folder/view.png"), true, 2047},
-        {Path("file/view.png"), true, 2047},
-        {QString::fromStdString(folder.string()), true, 2047}, // a folder
-        {Path("no_such_folder/shapes.glb"), false, 2048},
-        {QString::fromStdString(folder.string()), false, 2048},
+        {Path("no_such_folder/view.png"), true, 2047, "No such file or directory"},
+        {Path("file/view.png"), true, 2047, "Not a directory"},
+        {QString::fromStdString(folder.string()), true, 2047, "Filename refers to a directory"}, // a folder (Qt's words)
+        {Path("no_such_folder/shapes.glb"), false, 2048, "No such file or directory"},
+        {QString::fromStdString(folder.string()), false, 2048, "Filename refers to a directory"},
     };
     for (const auto& c : cases) {
         boxes.clear();
+        informative.clear();
         answer = c.path;
         EXPECT_FALSE(c.png ? view->SaveViewAsPng() : view->ExportShapes()) << c.path.toStdString();
         EXPECT_EQ(boxes, std::vector<int>{c.box});
+        ASSERT_EQ(informative.size(), 1u);
+        EXPECT_EQ(informative[0].toStdString(), c.path.toStdString() + "\nReason: " + c.reason + ".");
     }
     std::vector<std::string> left;
     for (const auto& entry : fs::directory_iterator(folder))
@@ -181,7 +188,7 @@ TEST_F(ViewportSave, ContextMenuAndShortcutsInBothLanguages)
 
     answer = Path("key.png");
     view->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(view.get(), quillon::testing::kWindowWaitMs));
     QTest::keyClick(view.get(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_TRUE(fs::exists(answer.toStdString()));
     answer = Path("key.glb");

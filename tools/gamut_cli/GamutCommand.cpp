@@ -1,8 +1,12 @@
 #include "tools/gamut_cli/GamutCommand.h"
 
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <new>
 #include <ostream>
 
 #include "gamut/GamutFigures.h"
@@ -19,6 +23,49 @@ namespace {
 
 constexpr const char* kProgram = "quillon-gamut";
 
+// Whether a decimal number that from_chars matched (optional '-', digits with at most one
+// point, optional exponent) lies below 1 in size: out of range, it then underflowed.
+bool BelowOne(const char* first, const char* last)
+{
+    if (first != last && *first == '-')
+        ++first;
+    long long order = 0; // decimal order of the first digit that is not 0
+    bool seenPoint = false, seenDigit = false;
+    long long integerDigits = 0, leadingFractionZeros = 0;
+    for (; first != last && *first != 'e' && *first != 'E'; ++first) {
+        if (*first == '.') {
+            seenPoint = true;
+            continue;
+        }
+        if (!seenDigit && *first == '0') {
+            if (seenPoint)
+                ++leadingFractionZeros;
+            continue;
+        }
+        if (!seenDigit) {
+            seenDigit = true;
+            order = seenPoint ? -leadingFractionZeros - 1 : 0;
+        }
+        if (!seenPoint)
+            ++integerDigits;
+    }
+    if (!seenDigit)
+        return true;
+    if (integerDigits > 0)
+        order = integerDigits - 1;
+    long long exponent = 0;
+    bool negative = false;
+    if (first != last) {
+        ++first; // 'e'
+        if (first != last && (*first == '-' || *first == '+'))
+            negative = *first++ == '-';
+        // Saturated: past a million the answer is the same.
+        for (; first != last; ++first)
+            exponent = std::min(exponent * 10 + (*first - '0'), 1000000LL);
+    }
+    return order + (negative ? -exponent : exponent) < 0;
+}
+
 bool ParseNumber(const std::string& text, double& value)
 {
     const char* first = text.data();
@@ -28,21 +75,36 @@ bool ParseNumber(const std::string& text, double& value)
     if (first == last)
         return false;
     const auto [end, error] = std::from_chars(first, last, value, std::chars_format::general);
-    return error == std::errc() && end == last && std::isfinite(value);
+    if (end != last)
+        return false;
+    // A number too small for a double is that close to 0 (1e-400), not an error.
+    if (error == std::errc::result_out_of_range && BelowOne(first, last)) {
+        value = *first == '-' ? -0.0 : 0.0;
+        return true;
+    }
+    return error == std::errc() && std::isfinite(value) && std::abs(value) <= kMaxLabComponent;
 }
 
-void Report(std::ostream& err, const std::string& path, int id)
+// The window's message, then the reason in parentheses where one is known.
+void Report(std::ostream& err, const std::string& path, int id, ProfileProblem problem = ProfileProblem::None)
 {
-    err << kProgram << ": " << path << ": " << EnglishMessage(id) << '\n';
+    err << kProgram << ": " << path << ": " << EnglishMessage(id);
+    if (const char* reason = EnglishReason(problem); *reason)
+        err << " (" << reason << ')';
+    err << '\n';
 }
 
 enum class NamedLoad { Ok, CannotLoad, CannotRead };
 
-NamedLoad LoadNamedColours(const std::string& path, std::vector<LabColor>& colours)
+// A load that ran out of memory leaves by bad_alloc, which Run reports.
+NamedLoad LoadNamedColours(const std::string& path, std::vector<LabColor>& colours, ProfileProblem& problem)
 {
     LoadedProfileSet set;
     LoadedProfile* profile = nullptr;
-    if (LoadProfileFile(set, path, &profile) != LoadResult::Ok || profile == nullptr)
+    const LoadResult loaded = LoadProfileFile(set, path, &profile, &problem);
+    if (loaded == LoadResult::NoMemory)
+        throw std::bad_alloc();
+    if (loaded != LoadResult::Ok || profile == nullptr)
         return NamedLoad::CannotLoad;
     std::vector<NamedColour> named;
     if (ReadAllNamedColours(*profile, named) != NamedColourResult::Ok)
@@ -55,16 +117,23 @@ NamedLoad LoadNamedColours(const std::string& path, std::vector<LabColor>& colou
 
 const char* EnglishMessage(int id) { return EnglishText(id); }
 
+const char* EnglishReason(ProfileProblem problem)
+{
+    const int id = ReasonFor(problem);
+    return id == 0 ? "" : EnglishText(id);
+}
+
 std::string FormatVolume(double volume)
 {
-    char text[32];
+    // Room for every finite double: up to 309 digits before the point.
+    char text[330];
     std::snprintf(text, sizeof text, "%.0f", std::round(volume));
     return text;
 }
 
 std::string FormatTwoDecimals(double value)
 {
-    char text[48];
+    char text[330];
     std::snprintf(text, sizeof text, "%.2f", value);
     return text;
 }
@@ -133,7 +202,7 @@ ParseResult ParseArguments(std::span<const std::string> args)
         if (name == "--lab") {
             LabArgument colour;
             if (!ParseLab(value, colour)) {
-                result.error = "--lab wants L,a,b as three finite numbers, not " + value;
+                result.error = "--lab wants L,a,b as three numbers from -1e300 to 1e300, not " + value;
                 return result;
             }
             options.colours.push_back(colour);
@@ -182,15 +251,18 @@ std::string HelpText()
            "Percentages and distances have two decimals, with a point.\n"
            "\n"
            "Options:\n"
-           "  --lab L,a,b    a CIELAB colour to test, three finite numbers (repeatable)\n"
+           "  --lab L,a,b    a CIELAB colour to test, three numbers from -1e300 to 1e300\n"
+           "                 (repeatable)\n"
            "  --named FILE   a named-colour profile whose colours are counted\n"
            "  --help         this text\n"
            "  --version      the version\n"
            "  --             end of options (for a profile whose name starts with -)\n"
            "\n"
            "A file that cannot be used is reported on standard error with the window's\n"
-           "message; the other profiles are still reported and the exit status is 1.\n"
-           "Exit status: 0 all reported, 1 a file could not be used, 2 bad arguments.\n";
+           "message and, where it is known, the reason in parentheses; the other profiles\n"
+           "are still reported and the exit status is 1.\n"
+           "Exit status: 0 all reported, 1 a file could not be used or the output could not\n"
+           "be written, 2 bad arguments.\n";
 }
 
 std::string VersionText()
@@ -198,39 +270,59 @@ std::string VersionText()
     return std::string(kProgram) + " " + QUILLON_VERSION + "\n";
 }
 
-int Run(const Options& options, std::ostream& out, std::ostream& err, unsigned threads)
+namespace {
+
+// Builds and prints; a failed allocation anywhere leaves by bad_alloc, which Run reports.
+int RunFigures(const Options& options, std::ostream& out, std::ostream& err, unsigned threads)
 {
     int status = kExitOk;
     const std::size_t count = options.profiles.size();
     std::vector<GamutShape> shapes(count);
-    std::vector<std::size_t> usable; // argument positions of the shapes built
+    std::vector<std::size_t> built; // argument positions of the shapes built
     for (std::size_t i = 0; i < count; ++i) {
         const std::string& path = options.profiles[i];
-        const ProfileShapeResult result = BuildShapeFromProfileFile(path, shapes[i], {}, threads);
+        ProfileProblem problem = ProfileProblem::None;
+        const ProfileShapeResult result = BuildShapeFromProfileFile(path, shapes[i], {}, threads, &problem);
         if (result == ProfileShapeResult::Ok) {
-            usable.push_back(i);
+            built.push_back(i);
             continue;
         }
         const ShapeMessages messages = MessagesFor(result);
         for (int id : {messages.reason, messages.then})
             if (id != 0)
-                Report(err, path, id);
+                Report(err, path, id, id == ids::kCannotLoadProfile ? problem : ProfileProblem::None);
         status = kExitUnusableFile;
     }
 
-    std::vector<const GamutShape*> built;
-    for (std::size_t i : usable)
-        built.push_back(&shapes[i]);
-    const std::vector<GamutSolid> solids = MakeSolids(built, threads);
+    std::vector<const GamutShape*> builtShapes;
+    for (std::size_t i : built)
+        builtShapes.push_back(&shapes[i]);
+    const std::vector<GamutSolid> madeSolids = MakeSolids(builtShapes, threads);
+    // A shape whose solid could not be made is reported like a shape that could not be
+    // built: no figure of it is printed, never a volume of 0.
+    std::vector<std::size_t> usable; // argument positions of the solids made
+    std::vector<GamutSolid> solids;
+    for (std::size_t k = 0; k < built.size(); ++k) {
+        if (madeSolids[k].Valid()) {
+            usable.push_back(built[k]);
+            solids.push_back(madeSolids[k]);
+            continue;
+        }
+        const std::string& path = options.profiles[built[k]];
+        Report(err, path,
+               madeSolids[k].Result() == SolidResult::OutOfMemory ? ids::kOutOfMemory : ids::kCannotBuildShape);
+        status = kExitUnusableFile;
+    }
     const GamutFigures figures = ComputeFigures(solids, threads);
 
     std::vector<LabColor> named;
     bool namedUsable = false;
     if (!options.namedFile.empty()) {
-        switch (LoadNamedColours(options.namedFile, named)) {
+        ProfileProblem problem = ProfileProblem::None;
+        switch (LoadNamedColours(options.namedFile, named, problem)) {
         case NamedLoad::Ok: namedUsable = true; break;
         case NamedLoad::CannotLoad:
-            Report(err, options.namedFile, ids::kCannotLoadNcp);
+            Report(err, options.namedFile, ids::kCannotLoadNcp, problem);
             status = kExitUnusableFile;
             break;
         case NamedLoad::CannotRead:
@@ -265,22 +357,55 @@ int Run(const Options& options, std::ostream& out, std::ostream& err, unsigned t
             const NamedCount counted = solids[k].CountInside(named);
             out << "named " << number(k) << ' ' << counted.inside << ' ' << counted.total << '\n';
         }
-    out.flush();
     return status;
+}
+
+// Everything printed must have reached the output: a full disk or a closed standard output
+// is an error, not a run that reported its figures.
+int CheckOutput(std::ostream& out, std::ostream& err, int status)
+{
+    errno = 0;
+    out.flush();
+    if (out)
+        return status;
+    const int error = errno;
+    err << kProgram << ": cannot write the output";
+    if (error != 0)
+        err << ": " << std::strerror(error);
+    err << '\n';
+    return kExitUnusableFile;
+}
+
+} // namespace
+
+int Run(const Options& options, std::ostream& out, std::ostream& err, unsigned threads)
+{
+    int status = kExitUnusableFile;
+    try {
+        status = RunFigures(options, out, err, threads);
+    } catch (const std::bad_alloc&) {
+        err << kProgram << ": " << EnglishMessage(ids::kOutOfMemory) << '\n';
+    }
+    return CheckOutput(out, err, status);
 }
 
 int Main(std::span<const std::string> args, std::ostream& out, std::ostream& err)
 {
-    const ParseResult parsed = ParseArguments(args);
-    switch (parsed.status) {
-    case ParseStatus::Help: out << HelpText(); return kExitOk;
-    case ParseStatus::Version: out << VersionText(); return kExitOk;
-    case ParseStatus::Usage:
-        err << kProgram << ": " << parsed.error << "\nTry 'quillon-gamut --help'.\n";
-        return kExitUsage;
-    case ParseStatus::Run: break;
+    try {
+        const ParseResult parsed = ParseArguments(args);
+        switch (parsed.status) {
+        case ParseStatus::Help: out << HelpText(); return CheckOutput(out, err, kExitOk);
+        case ParseStatus::Version: out << VersionText(); return CheckOutput(out, err, kExitOk);
+        case ParseStatus::Usage:
+            err << kProgram << ": " << parsed.error << "\nTry 'quillon-gamut --help'.\n";
+            return kExitUsage;
+        case ParseStatus::Run: break;
+        }
+        return Run(parsed.options, out, err);
+    } catch (const std::bad_alloc&) {
+        err << kProgram << ": " << EnglishMessage(ids::kOutOfMemory) << '\n';
+        return kExitUnusableFile;
     }
-    return Run(parsed.options, out, err);
 }
 
 } // namespace quillon::cli

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "profiles/Lab.h"
+#include "profiles/ProfileProblem.h"
 
 namespace quillon::cli {
 
@@ -31,7 +32,8 @@ struct ParseResult {
 // Arguments after the program name.
 ParseResult ParseArguments(std::span<const std::string> args);
 
-// "L,a,b": three finite decimal numbers. False for anything else.
+// "L,a,b": three decimal numbers within +-kMaxLabComponent (one too small for a double is
+// 0). False for anything else.
 bool ParseLab(const std::string& text, LabArgument& out);
 
 std::string HelpText();
@@ -39,7 +41,9 @@ std::string VersionText(); // "quillon-gamut 1.0\n"
 
 // Exit statuses.
 constexpr int kExitOk = 0;
-constexpr int kExitUnusableFile = 1; // a profile or the named-colour file could not be used
+// A profile or the named-colour file could not be used, memory ran out, or the output could
+// not be written.
+constexpr int kExitUnusableFile = 1;
 constexpr int kExitUsage = 2;
 
 // Builds every profile, prints the figures to out and the window's messages to err.
@@ -49,8 +53,11 @@ int Run(const Options& options, std::ostream& out, std::ostream& err, unsigned t
 // Whole command line: parse, then help, usage error or Run.
 int Main(std::span<const std::string> args, std::ostream& out, std::ostream& err);
 
-// English text of a message id of the string table, as the window shows it.
+// English text of a message id of the string table, as the window shows it; empty for an
+// id the table does not hold.
 const char* EnglishMessage(int id);
+// The reason printed after a load failure's message (ReasonFor's words); empty for None.
+const char* EnglishReason(ProfileProblem problem);
 
 // Formatting of the figures, independent of the locale.
 std::string FormatVolume(double volume);   // nearest integer, no separators
