@@ -249,6 +249,7 @@ bool PlotView::WriteSvg(const QString& path) const
         svg.setOutputDevice(&buffer);
         svg.setSize(size);
         svg.setViewBox(QRect(QPoint(0, 0), size));
+        svg.setResolution(96); // what other programs take a pixel of an SVG to be
         svg.setTitle(SuggestedName());
         QPainter painter;
         if (!painter.begin(&svg))

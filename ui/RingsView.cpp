@@ -52,6 +52,13 @@ RingsView::RingsView(const RowModel& rows, const ColourProbeState& probe, QWidge
     Controls()->addWidget(m_chooser);
     Controls()->addStretch(1);
     connect(m_chooser, &QComboBox::activated, this, [this](int index) { SetReference(index - 1); });
+    // The reference follows its row up the list, and goes with it.
+    connect(&rows, &RowModel::rowsRemoved, this, [this](const QModelIndex&, int first, int last) {
+        if (m_reference >= first && m_reference <= last)
+            m_reference = -1;
+        else if (m_reference > last)
+            m_reference -= last - first + 1;
+    });
     RowsChanged();
 }
 
