@@ -17,7 +17,9 @@ LabToSrgb::LabToSrgb()
     cmsHPROFILE lab = cmsCreateLab4Profile(cmsD50_xyY());
     cmsHPROFILE srgb = cmsCreate_sRGBProfile();
     if (lab && srgb)
-        m_transform.reset(cmsCreateTransform(lab, TYPE_Lab_DBL, srgb, TYPE_RGB_8, INTENT_RELATIVE_COLORIMETRIC,
+        // 16-bit Lab in: LittleCMS optimises that into a table lookup, ten times faster than
+        // doubles and far finer than 8-bit output shows.
+        m_transform.reset(cmsCreateTransform(lab, TYPE_Lab_16, srgb, TYPE_RGB_8, INTENT_RELATIVE_COLORIMETRIC,
                                              cmsFLAGS_NOCACHE));
     if (lab)
         cmsCloseProfile(lab);
@@ -34,8 +36,18 @@ void LabToSrgb::Convert(std::span<const Lab<double>> lab, std::span<std::uint8_t
         std::fill(rgb.begin(), rgb.begin() + std::ptrdiff_t(count * 3), std::uint8_t(128));
         return;
     }
-    static_assert(sizeof(Lab<double>) == 3 * sizeof(double));
-    cmsDoTransform(static_cast<cmsHTRANSFORM>(m_transform.get()), lab.data(), rgb.data(), cmsUInt32Number(count));
+    constexpr std::size_t kChunk = 4096;
+    cmsUInt16Number words[kChunk * 3];
+    for (std::size_t first = 0; first < count; first += kChunk) {
+        const std::size_t n = std::min(kChunk, count - first);
+        for (std::size_t i = 0; i < n; ++i) {
+            const Lab<double>& c = lab[first + i];
+            const cmsCIELab in = {c.L, c.a, c.b};
+            cmsFloat2LabEncoded(&words[i * 3], &in); // clamps to the encoding's range
+        }
+        cmsDoTransform(static_cast<cmsHTRANSFORM>(m_transform.get()), words, rgb.data() + first * 3,
+                       cmsUInt32Number(n));
+    }
 }
 
 } // namespace quillon
