@@ -8,10 +8,12 @@
 // With --accuracy, for matrix/TRC profiles: slice areas and cumulative ring volumes of the
 // fine model against the exact gamut of the colorant matrix and curves.
 //
-// Usage: quillon-flat-views-bench [--accuracy] PROFILE...
+// Usage: quillon-flat-views-bench [--accuracy] [--tol dE] PROFILE...
+// --tol: the fine model's tolerance (smaller: more triangles; the default is the model's own).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -58,6 +60,8 @@ template <typename Step> Sweep TimeSweep(int steps, Step step)
     return s;
 }
 
+double g_tolerance = 0; // 0: the model's default
+
 bool FineSolid(const std::string& path, GamutSolid& solid, std::size_t& triangles, double& buildMs)
 {
     ExactLabTransform exact;
@@ -70,7 +74,10 @@ bool FineSolid(const std::string& path, GamutSolid& solid, std::size_t& triangle
         return false;
     BoundaryModel model;
     const auto start = Clock::now();
-    if (BuildDeviceBoundary(exact, DefaultBoundaryOptions(exact.channels()), model) != BoundaryResult::Ok)
+    BoundaryOptions options = DefaultBoundaryOptions(exact.channels());
+    if (g_tolerance > 0)
+        options.tolerance = g_tolerance;
+    if (BuildDeviceBoundary(exact, options, model) != BoundaryResult::Ok)
         return false;
     triangles = model.triangles.size();
     solid = GamutSolid(SurfaceOf(model));
@@ -163,11 +170,13 @@ int main(int argc, char** argv)
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--accuracy") == 0)
             accuracy = true;
+        else if (std::strcmp(argv[i], "--tol") == 0 && i + 1 < argc)
+            g_tolerance = std::atof(argv[++i]);
         else
             paths.push_back(argv[i]);
     }
     if (paths.empty()) {
-        std::fprintf(stderr, "usage: quillon-flat-views-bench [--accuracy] PROFILE...\n");
+        std::fprintf(stderr, "usage: quillon-flat-views-bench [--accuracy] [--tol dE] PROFILE...\n");
         return 2;
     }
     if (accuracy) {

@@ -64,10 +64,22 @@ void ChromaticityView::SetUvPrime(bool uv)
 void ChromaticityView::RowsChanged()
 {
     const std::vector<GamutSolid>& solids = Rows().Solids();
-    m_outlines.clear();
+    // A solid that stayed keeps its outline: only new ones are projected.
+    std::vector<ChromaticityOutline> outlines;
+    std::vector<GamutSolid> of;
+    for (const GamutSolid& solid : solids) {
+        const auto kept = std::find_if(m_outlineOf.begin(), m_outlineOf.end(),
+                                       [&](const GamutSolid& s) { return s.Internals() == solid.Internals(); });
+        if (solid.Internals() && kept != m_outlineOf.end())
+            outlines.push_back(m_outlines[std::size_t(kept - m_outlineOf.begin())]);
+        else
+            outlines.push_back(ComputeChromaticityOutline(solid));
+        of.push_back(solid);
+    }
+    m_outlines = std::move(outlines);
+    m_outlineOf = std::move(of);
     m_primaries.clear();
     for (std::size_t row = 0; row < solids.size(); ++row) {
-        m_outlines.push_back(ComputeChromaticityOutline(solids[row]));
         ColorantPrimaries primaries;
         const ProfileHandle profile = m_services.OpenProfile(FileNameOf(Rows().Slot(int(row)).profile));
         if (ReadColorantPrimaries(profile, primaries) == PrimariesResult::Ok)
@@ -166,14 +178,8 @@ void ChromaticityView::Paint(QPainter& painter, const QRectF& area) const
             naturalOpacity = std::max(naturalOpacity, slot.opacity / 100.0);
         }
     }
-    if (!natural.isEmpty()) {
-        painter.save();
-        painter.setClipPath(natural, Qt::IntersectClip);
-        painter.setOpacity(naturalOpacity);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(frame.pixels, DiagramColours());
-        painter.restore();
-    }
+    if (!natural.isEmpty())
+        DrawClippedImage(painter, frame.pixels, frame.pixels, DiagramColours(), natural, naturalOpacity);
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (!Rows().Slot(rows[i]).naturalColours)
             painter.fillPath(paths[i], RowFill(rows[i], 0.3));
@@ -216,7 +222,7 @@ void ChromaticityView::Paint(QPainter& painter, const QRectF& area) const
     }
     if (Probe().showPoint) {
         Chromaticity c;
-        if (LabChromaticity({Probe().L, Probe().a, Probe().b}, c))
+        if (LabChromaticity({Probe().L, Probe().a, Probe().b}, c) && frame.pixels.contains(map(c)))
             DrawProbeMark(painter, map(c));
     }
     painter.restore();
@@ -265,8 +271,8 @@ QString ChromaticityView::DescribePoint(const QPointF& p, const QRectF& area) co
     if (!frame.pixels.contains(p))
         return {};
     const QPointF at = frame.Unmap(p);
-    return m_uv ? QStringLiteral("u′ %1   v′ %2").arg(Number(at.x(), 4), Number(at.y(), 4))
-                : QStringLiteral("x %1   y %2").arg(Number(at.x(), 4), Number(at.y(), 4));
+    return m_uv ? QStringLiteral("u′ %1   v′ %2").arg(Shown(at.x(), 4), Shown(at.y(), 4))
+                : QStringLiteral("x %1   y %2").arg(Shown(at.x(), 4), Shown(at.y(), 4));
 }
 
 QString ChromaticityView::FileStem() const { return m_uv ? QStringLiteral("uv-diagram") : QStringLiteral("xy-diagram"); }

@@ -48,6 +48,9 @@ private:
     QComboBox* m_kind = nullptr;
     bool m_uv = false;
     std::vector<ChromaticityOutline> m_outlines;
+    // The solid each outline was made from, held so that its data cannot give way to
+    // another solid's at the same address.
+    std::vector<GamutSolid> m_outlineOf;
     std::vector<std::optional<ColorantPrimaries>> m_primaries;
     LabToSrgb m_toSrgb;
     mutable QImage m_colours;

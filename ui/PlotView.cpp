@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QImageWriter>
 #include <QLabel>
+#include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
@@ -35,6 +36,15 @@ QString Number(double value, int decimals)
     if (std::fabs(value) < 0.5 * std::pow(10.0, -decimals))
         value = 0.0; // no "-0.0"
     return QString::number(value, 'f', decimals);
+}
+
+QString Shown(double value, int decimals)
+{
+    if (std::fabs(value) < 0.5 * std::pow(10.0, -decimals))
+        value = 0.0;
+    QLocale locale = LocaleOf(CurrentLanguage());
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'f', decimals);
 }
 
 PlotFrame PlotFrame::Fit(const QRectF& area, double x0, double x1, double y0, double y1, bool sameScale)
@@ -315,7 +325,7 @@ void PlotView::DrawGrid(QPainter& painter, const PlotFrame& frame, double xStep,
         painter.drawLine(top, bottom);
         painter.setPen(axis);
         painter.drawLine(bottom, bottom + QPointF(0, 4));
-        const QString text = Number(x, xDecimals);
+        const QString text = Shown(x, xDecimals);
         painter.drawText(QPointF(bottom.x() - metrics.horizontalAdvance(text) / 2, bottom.y() + 6 + metrics.ascent()),
                          text);
     }
@@ -325,7 +335,7 @@ void PlotView::DrawGrid(QPainter& painter, const PlotFrame& frame, double xStep,
         painter.drawLine(left, right);
         painter.setPen(axis);
         painter.drawLine(left, left - QPointF(4, 0));
-        const QString text = Number(y, yDecimals);
+        const QString text = Shown(y, yDecimals);
         painter.drawText(QPointF(left.x() - 7 - metrics.horizontalAdvance(text), left.y() + metrics.ascent() / 2 - 1),
                          text);
     }
@@ -380,6 +390,28 @@ void PlotView::DrawEmptyNote(QPainter& painter, const QRectF& area) const
     painter.save();
     painter.setPen(QColor(110, 110, 110));
     painter.drawText(area, Qt::AlignCenter, LoadText(ids::kFlatViewEmpty));
+    painter.restore();
+}
+
+void PlotView::DrawClippedImage(QPainter& painter, const QRectF& frame, const QRectF& target, const QImage& image,
+                                const QPainterPath& clip, double opacity)
+{
+    const QRect pixels = frame.toAlignedRect();
+    if (pixels.isEmpty())
+        return;
+    QImage layer(pixels.size(), QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    {
+        QPainter p(&layer);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        p.translate(-QPointF(pixels.topLeft()));
+        p.setClipPath(clip);
+        p.drawImage(target, image);
+    }
+    painter.save();
+    painter.setOpacity(opacity);
+    painter.drawImage(QPointF(pixels.topLeft()), layer);
     painter.restore();
 }
 

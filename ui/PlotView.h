@@ -11,6 +11,8 @@
 class QHBoxLayout;
 class QLabel;
 class QPainter;
+class QPainterPath;
+class QImage;
 class QToolButton;
 
 namespace quillon {
@@ -93,6 +95,10 @@ protected:
     void DrawLegend(QPainter& painter, const QRectF& area, const std::vector<QString>& extra = {}) const;
     void DrawEmptyNote(QPainter& painter, const QRectF& area) const;
     static void DrawProbeMark(QPainter& painter, const QPointF& at);
+    // `image`, stretched over `target`, within `clip` only. Composed off screen and drawn as
+    // one picture: an SVG drawing keeps no clipping.
+    static void DrawClippedImage(QPainter& painter, const QRectF& frame, const QRectF& target, const QImage& image,
+                                 const QPainterPath& clip, double opacity);
 
     void Redraw();
 
@@ -111,7 +117,9 @@ private:
     PathChooser m_chooser;
 };
 
-// Numbers in exports and hover texts: '.' decimals whatever the language.
+// Numbers in exports and file names: '.' decimals whatever the language.
 QString Number(double value, int decimals);
+// Numbers on the screen: in the language's style, without group separators.
+QString Shown(double value, int decimals);
 
 } // namespace quillon

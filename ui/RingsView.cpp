@@ -13,6 +13,7 @@
 
 #include "app/Strings.h"
 #include "resources/StringIds.h"
+#include "ui/FiguresText.h"
 #include "ui/RowModel.h"
 #include "view3d/PlotScale.h"
 
@@ -90,7 +91,7 @@ void RingsView::RowsChanged()
     const std::vector<GamutSolid>& solids = Rows().Solids();
     m_own.clear();
     for (const GamutSolid& solid : solids)
-        m_own.push_back(ComputeRings(solid));
+        m_own.push_back(ComputeRings(solid)); // a millisecond or two: no cache needed
     // The rows moved up or went: a reference that went is none.
     if (m_reference >= int(m_own.size()))
         m_reference = -1;
@@ -130,10 +131,10 @@ void RingsView::Paint(QPainter& painter, const QRectF& area) const
     DrawGrid(painter, frame, step, step, QStringLiteral("a* (C*RSS)"), QStringLiteral("b* (C*RSS)"));
     painter.save();
     painter.setClipRect(frame.pixels);
-    // Circles of equal C*RSS.
-    painter.setPen(QPen(QColor(235, 235, 235), 0, Qt::DotLine));
+    // Circles of equal C*RSS, those the plot holds whole (an SVG drawing keeps no clipping).
+    painter.setPen(QPen(QColor(225, 225, 225), 0, Qt::DotLine));
     const QPointF origin = frame.Map(0, 0);
-    for (double r : TicksOf(step, m_reach * std::sqrt(2.0), step))
+    for (double r : TicksOf(step, m_reach, step))
         painter.drawEllipse(origin, r * frame.Scale(), r * frame.Scale());
 
     // Fills first, the largest underneath, then every ring over them.
@@ -190,7 +191,7 @@ void RingsView::Paint(QPainter& painter, const QRectF& area) const
             extra.emplace_back();
             continue;
         }
-        QString note = Number(rings.total.back(), 0) + QStringLiteral(" ΔE³");
+        QString note = VolumeText(rings.total.back(), LocaleOf(CurrentLanguage())) + QStringLiteral(" ΔE³");
         for (int k = 0; k < kRingLevels; ++k)
             painter.strokePath(RingPath(rings, k, frame), QPen(RowColour(row), k == kRingLevels - 1 ? 2.2 : 0.9));
         const GamutRings& shared = m_shared[std::size_t(row)];
@@ -199,7 +200,8 @@ void RingsView::Paint(QPainter& painter, const QRectF& area) const
                 painter.strokePath(RingPath(shared, k, frame),
                                    QPen(RowColour(row).darker(140), k == kRingLevels - 1 ? 2.0 : 1.0, Qt::DashLine));
             note += QStringLiteral(", ") + LoadText(ids::kRingsShared).arg(m_reference + 1) + QStringLiteral(" ") +
-                    Number(shared.total.back() / rings.total.back() * 100.0, 1) + QStringLiteral(" %");
+                    CoverageText(shared.total.back() / rings.total.back() * 100.0, LocaleOf(CurrentLanguage())) +
+                    QStringLiteral(" %");
         }
         extra.push_back(note);
     }
@@ -253,7 +255,7 @@ QString RingsView::DescribePoint(const QPointF& p, const QRectF& area) const
     double hue = std::atan2(at.y(), at.x()) * 180.0 / std::numbers::pi;
     if (hue < 0)
         hue += 360.0;
-    return QStringLiteral("h %1°   C*RSS %2").arg(Number(hue, 1), Number(std::hypot(at.x(), at.y()), 1));
+    return QStringLiteral("h %1°   C*RSS %2").arg(Shown(hue, 1), Shown(std::hypot(at.x(), at.y()), 1));
 }
 
 QString RingsView::FileStem() const

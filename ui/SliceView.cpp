@@ -15,6 +15,7 @@
 #include "app/Strings.h"
 #include "resources/StringIds.h"
 #include "ui/ColourProbeState.h"
+#include "ui/FiguresText.h"
 #include "ui/RowModel.h"
 #include "view3d/PlotScale.h"
 
@@ -87,9 +88,20 @@ void SliceView::SetValue(double value)
 void SliceView::RowsChanged()
 {
     const std::vector<GamutSolid>& solids = Rows().Solids();
-    m_index.clear();
-    for (const GamutSolid& solid : solids)
-        m_index.emplace_back(solid);
+    // A solid that stayed (rows added or moved up) keeps its index: only new ones are binned.
+    std::vector<SectionIndex> index;
+    std::vector<GamutSolid> of;
+    for (const GamutSolid& solid : solids) {
+        const auto kept = std::find_if(m_indexOf.begin(), m_indexOf.end(),
+                                       [&](const GamutSolid& s) { return s.Internals() == solid.Internals(); });
+        if (solid.Internals() && kept != m_indexOf.end())
+            index.push_back(m_index[std::size_t(kept - m_indexOf.begin())]);
+        else
+            index.emplace_back(solid);
+        of.push_back(solid);
+    }
+    m_index = std::move(index);
+    m_indexOf = std::move(of);
     // One range for every value of the slider: the largest chroma of any listed solid.
     double reach = 0.0;
     for (const GamutSolid& solid : solids)
@@ -161,7 +173,7 @@ void SliceView::Paint(QPainter& painter, const QRectF& area) const
     const bool lightness = m_plane == SectionPlane::Lightness;
     const double step = NiceStep(2 * m_reach, 8);
     const QString xLabel = lightness ? QStringLiteral("a*")
-                                     : LoadText(ids::kHueAxis).arg(Number(m_value, 1), Number(std::fmod(m_value + 180.0, 360.0), 1));
+                                     : LoadText(ids::kHueAxis).arg(Shown(m_value, 1), Shown(std::fmod(m_value + 180.0, 360.0), 1));
     DrawGrid(painter, frame, step, lightness ? step : 10.0, xLabel, lightness ? QStringLiteral("b*") : QStringLiteral("L*"));
 
     std::vector<QString> areas;
@@ -176,7 +188,7 @@ void SliceView::Paint(QPainter& painter, const QRectF& area) const
     std::vector<QPainterPath> paths;
     for (int row : rows) {
         const GamutSection& section = m_sections[std::size_t(row)];
-        areas.push_back(LoadText(ids::kSliceArea).arg(Number(section.area, 0)));
+        areas.push_back(LoadText(ids::kSliceArea).arg(VolumeText(section.area, LocaleOf(CurrentLanguage()))));
         paths.push_back(PathOf(section, frame));
         const ViewSlot& slot = Rows().Slot(row);
         if (slot.naturalColours && !section.loops.empty()) {
@@ -185,14 +197,9 @@ void SliceView::Paint(QPainter& painter, const QRectF& area) const
         }
     }
     if (!natural.isEmpty()) {
-        painter.save();
-        painter.setClipPath(natural, Qt::IntersectClip);
-        painter.setOpacity(naturalOpacity);
         const QPointF topLeft = frame.Map(-m_reach, lightness ? m_reach : 100.0);
         const QPointF bottomRight = frame.Map(m_reach, lightness ? -m_reach : 0.0);
-        painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.drawImage(QRectF(topLeft, bottomRight), PlaneColours());
-        painter.restore();
+        DrawClippedImage(painter, frame.pixels, QRectF(topLeft, bottomRight), PlaneColours(), natural, naturalOpacity);
     }
     for (std::size_t i = 0; i < rows.size(); ++i)
         if (!Rows().Slot(rows[i]).naturalColours)
@@ -203,12 +210,9 @@ void SliceView::Paint(QPainter& painter, const QRectF& area) const
         const double a = Probe().a, b = Probe().b, L = Probe().L;
         const double h = m_value * kDegree;
         const double off = lightness ? L - m_value : a * std::sin(h) - b * std::cos(h);
-        if (std::fabs(off) <= kProbeNear) {
-            if (lightness)
-                DrawProbeMark(painter, frame.Map(a, b));
-            else
-                DrawProbeMark(painter, frame.Map(a * std::cos(h) + b * std::sin(h), L));
-        }
+        const QPointF at = lightness ? frame.Map(a, b) : frame.Map(a * std::cos(h) + b * std::sin(h), L);
+        if (std::fabs(off) <= kProbeNear && frame.pixels.contains(at))
+            DrawProbeMark(painter, at);
     }
     painter.restore();
     DrawLegend(painter, frame.pixels, areas);
@@ -246,8 +250,8 @@ QString SliceView::DescribePoint(const QPointF& p, const QRectF& area) const
         if (Rows().Solids()[std::size_t(row)].Classify(lab) == Verdict::Inside)
             inside << QString::number(row + 1);
     const QString where = m_plane == SectionPlane::Lightness
-                              ? QStringLiteral("a* %1   b* %2").arg(Number(lab.a, 1), Number(lab.b, 1))
-                              : QStringLiteral("C* %1   L* %2").arg(Number(at.x(), 1), Number(at.y(), 1));
+                              ? QStringLiteral("a* %1   b* %2").arg(Shown(lab.a, 1), Shown(lab.b, 1))
+                              : QStringLiteral("C* %1   L* %2").arg(Shown(at.x(), 1), Shown(at.y(), 1));
     const QString verdict =
         inside.isEmpty() ? LoadText(ids::kHoverInsideNone) : LoadText(ids::kHoverInside).arg(inside.join(QStringLiteral(", ")));
     return where + QStringLiteral("   ") + verdict;

@@ -50,6 +50,9 @@ private:
     QSlider* m_slider = nullptr;
     QDoubleSpinBox* m_field = nullptr;
     std::vector<SectionIndex> m_index;
+    // The solid each index was made from, held so that its data cannot give way to
+    // another solid's at the same address.
+    std::vector<GamutSolid> m_indexOf;
     std::vector<GamutSection> m_sections;
     double m_reach = 100.0; // the axes' half range of a* and b*, or of C*
     LabToSrgb m_toSrgb;
