@@ -3,6 +3,8 @@
 // solids are built from the fine boundary model, as the rows' solids are.
 #include <cmath>
 #include <memory>
+#include <numbers>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -42,7 +44,8 @@ Built Build(const std::string& name)
         cmsCloseProfile(profile);
     }
     BoundaryModel model;
-    if (!exact.valid() || BuildDeviceBoundary(exact, DefaultBoundaryOptions(3), model) != BoundaryResult::Ok)
+    if (!exact.valid() ||
+        BuildDeviceBoundary(exact, DefaultBoundaryOptions(exact.channels()), model) != BoundaryResult::Ok)
         return b;
     b.lo = b.hi = model.vertices.front();
     for (const auto& v : model.vertices)
@@ -151,6 +154,38 @@ TEST(FlatViewsOnMatrixProfiles, ChromaticityOutlineIsThePrimariesTriangle)
         }
         EXPECT_NEAR(outline.white.x, kD50Chromaticity.x, 1e-3);
         EXPECT_NEAR(outline.white.y, kD50Chromaticity.y, 1e-3);
+    }
+}
+
+// A CMYK soup is a union of overlapping closed surfaces: its sections must be the union's,
+// which the solid's own verdicts (the winding along a ray from the centre) sample.
+TEST(FlatViewsOnInkProfiles, SectionsOfTheUnionMatchTheSolidsVerdicts)
+{
+    for (const char* name : {"cmyk_output.icc", "six_colour.icc"}) {
+        SCOPED_TRACE(name);
+        const Built b = Build(name);
+        ASSERT_TRUE(b.solid.Valid());
+        const SectionIndex index(b.solid);
+        const double reach = std::max({-b.lo[1], b.hi[1], -b.lo[2], b.hi[2]}) + 1;
+        constexpr double step = 0.75;
+        for (double L : {30.0, 55.0, 80.0}) {
+            double count = 0;
+            for (double a = -reach + step / 2; a < reach; a += step)
+                for (double bb = -reach + step / 2; bb < reach; bb += step)
+                    count += b.solid.Classify({L, a, bb}) == Verdict::Inside;
+            const GamutSection s = index.Lightness(L);
+            EXPECT_NEAR(s.area / (count * step * step), 1.0, 0.01) << "L* " << L;
+            // One outline, not the overlapping pieces' own.
+            EXPECT_LE(s.loops.size(), 2u) << "L* " << L;
+        }
+        for (double h : {60.0, 240.0}) {
+            const double t = h * std::numbers::pi / 180;
+            double count = 0;
+            for (double c = -reach + step / 2; c < reach; c += step)
+                for (double L = step / 2; L < 100; L += step)
+                    count += b.solid.Classify({L, c * std::cos(t), c * std::sin(t)}) == Verdict::Inside;
+            EXPECT_NEAR(index.Hue(h).area / (count * step * step), 1.0, 0.01) << "hue " << h;
+        }
     }
 }
 
