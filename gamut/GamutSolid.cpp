@@ -113,6 +113,31 @@ Verdict ClassifyIn(const GamutSolid::Data& data, const Lab<double>& colour, doub
     return Verdict::Outside;
 }
 
+// The surface with every triangle facing outwards and weight 0 left out (a negative weight
+// is the triangle turned round); weights stay empty when all that remain count once.
+void OutwardSurface(const TriangleSurface& in, int outward, TriangleSurface& out)
+{
+    out.vertices = in.vertices;
+    out.triangles.reserve(in.triangles.size());
+    bool weighted = false;
+    for (std::size_t i = 0; i < in.triangles.size(); ++i) {
+        int weight = in.WeightOf(i) * outward;
+        if (weight == 0)
+            continue;
+        auto t = in.triangles[i];
+        if (weight < 0) {
+            std::swap(t[1], t[2]);
+            weight = -weight;
+        }
+        out.triangles.push_back(t);
+        out.weights.push_back(weight);
+        weighted = weighted || weight != 1;
+    }
+    if (!weighted)
+        out.weights.clear();
+    out.weights.shrink_to_fit();
+}
+
 template <typename T> NamedCount Count(const GamutSolid& solid, std::span<const Lab<T>> colours)
 {
     NamedCount count;
@@ -176,6 +201,7 @@ void GamutSolid::Build(const TriangleSurface& surface)
             data->crossing.push_back(tri);
     }
     data->tree.Build(std::move(corners));
+    OutwardSurface(surface, outward, data->surface);
 
     std::vector<DirectionBox> boxes(data->crossing.size());
     for (std::size_t i = 0; i < boxes.size(); ++i)
@@ -189,6 +215,8 @@ void GamutSolid::Build(const TriangleSurface& surface)
 bool GamutSolid::Valid() const { return m_data != nullptr; }
 
 double GamutSolid::Volume() const { return m_data ? m_data->volume : 0.0; }
+
+const TriangleSurface* GamutSolid::Surface() const { return m_data ? &m_data->surface : nullptr; }
 
 double GamutSolid::RayVolume() const { return m_data ? m_data->rays.volume : 0.0; }
 

@@ -79,6 +79,11 @@ public:
     NamedCount CountInside(std::span<const LabColor> colours) const;
     NamedCount CountInside(std::span<const Lab<double>> colours) const;
 
+    // The boundary the solid was made from, every triangle facing outwards (a surface given
+    // wound inwards is turned round) and counting its weight (triangles of weight 0 left out):
+    // the winding number of these triangles is positive exactly inside. Null when empty.
+    const TriangleSurface* Surface() const;
+
     struct Data;
     // The solid's data, for the figures; null when empty.
     const Data* Internals() const { return m_data.get(); }

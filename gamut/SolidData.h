@@ -9,7 +9,7 @@
 
 namespace quillon {
 
-// What a solid holds: its volume, the triangles that rays can cross, the triangles of each
+// What a solid holds: its volume, its outward surface, the triangles that rays can cross, the triangles of each
 // lookup cell, the box tree of every triangle and the runs of the fixed rays.
 struct GamutSolid::Data {
     double volume = 0.0;
@@ -17,6 +17,7 @@ struct GamutSolid::Data {
     DirectionIndex lookup; // into crossing
     BoxTree tree;
     RayIntervals rays;
+    TriangleSurface surface; // outward, positive weights only (Surface())
 };
 
 } // namespace quillon

@@ -119,8 +119,9 @@ set(CPACK_DEBIAN_PACKAGE_SECTION graphics)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Loaded at run time rather than linked, so dpkg-shlibdeps cannot see them: Qt's X11
 # platform plugin, Mesa's drivers (software rendering included), the labels' font and Qt's
-# translations of its own dialogs and buttons.
-set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libgl1-mesa-dri, fonts-liberation, qt6-translations-l10n")
+# translations of its own dialogs and buttons. Qt SVG (the flat views' SVG export) is linked;
+# named as well so the package states it whatever dpkg-shlibdeps finds.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, libgl1-mesa-dri, fonts-liberation, qt6-translations-l10n, libqt6svg6")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 include(CPack)

@@ -93,4 +93,12 @@ std::array<double, 3> LabToRelativeXyz(float L, float a, float b)
     return {FromF(fx), yr, FromF(fz)};
 }
 
+std::array<double, 3> LabToXyzD50(const Lab<double>& lab)
+{
+    const cmsCIELab in = {lab.L, lab.a, lab.b};
+    cmsCIEXYZ xyz;
+    cmsLab2XYZ(cmsD50_XYZ(), &xyz, &in);
+    return {xyz.X, xyz.Y, xyz.Z};
+}
+
 } // namespace quillon

@@ -44,6 +44,9 @@ LabColor LchToLab(const Lch<double>& lch);
 // D50 PCS XYZ (white Y = 1) to Lab: the formulas of LittleCMS's cmsXYZ2Lab with cbrt for pow.
 LabColor XyzToLab(const std::array<float, 3>& xyz);
 
+// D50 PCS XYZ (white Y = 1) of a Lab colour, by LittleCMS's cmsLab2XYZ.
+std::array<double, 3> LabToXyzD50(const Lab<double>& lab);
+
 // White-relative XYZ of a Lab colour as the viewport's display colours take it. The thresholds
 // and 1/116, 1/903.2963 are single-precision constants, the cube of the lightness branch
 // double: every vertex colour is this arithmetic, and the drawn pictures depend on its last bit.

@@ -75,7 +75,37 @@
     X(kReasonColourSpace, 2120)               \
     X(kReasonOutOfMemory, 2121)               \
     X(kViewNotCaptured, 2122)                 \
-    X(kNoMesh, 2123)
+    X(kNoMesh, 2123)                          \
+    X(kViewTab3d, 2300)                       \
+    X(kViewTabLightness, 2301)                \
+    X(kViewTabHue, 2302)                      \
+    X(kViewTabRings, 2303)                    \
+    X(kViewTabChromaticity, 2304)             \
+    X(kSliceLightness, 2305)                  \
+    X(kSliceHue, 2306)                        \
+    X(kRingsReference, 2307)                  \
+    X(kRingsNoReference, 2308)                \
+    X(kExportView, 2309)                      \
+    X(kExportPng, 2310)                       \
+    X(kExportSvg, 2311)                       \
+    X(kExportCsv, 2312)                       \
+    X(kSvgFilter, 2313)                       \
+    X(kCsvFilter, 2314)                       \
+    X(kCannotWriteExport, 2315)               \
+    X(kFlatViewEmpty, 2316)                   \
+    X(kHoverInside, 2317)                     \
+    X(kHoverInsideNone, 2318)                 \
+    X(kDiagramXy, 2319)                       \
+    X(kDiagramUv, 2320)                       \
+    X(kDiagramWhite, 2321)                    \
+    X(kDiagramPrimaries, 2322)                \
+    X(kProbeMark, 2323)                       \
+    X(kRingsShared, 2324)                     \
+    X(kRingsCaption, 2325)                    \
+    X(kDiagramCaption, 2326)                  \
+    X(kSliceArea, 2327)                       \
+    X(kDiagramKind, 2328)                     \
+    X(kHueAxis, 2329)
 
 namespace quillon::ids {
 #define QUILLON_STRING_ID(name, value) constexpr int name = value;

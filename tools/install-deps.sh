@@ -3,10 +3,10 @@
 set -euo pipefail
 packages=(
   cmake g++ make pkg-config
-  qt6-base-dev libqt6opengl6-dev libglu1-mesa-dev libgl1-mesa-dri
+  qt6-base-dev libqt6opengl6-dev libqt6svg6-dev libglu1-mesa-dev libgl1-mesa-dri
   liblcms2-dev libgtest-dev
   xvfb xauth fonts-liberation xdotool x11-apps x11-utils imagemagick
-  libgs-common icc-profiles-free
+  libgs-common icc-profiles-free librsvg2-bin
   desktop-file-utils appstream
   qt6-translations-l10n
 )

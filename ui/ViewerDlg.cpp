@@ -23,6 +23,7 @@
 #include "ui/GamutFiguresPanel.h"
 #include "ui/ProfileChoice.h"
 #include "ui/RowModel.h"
+#include "ui/ViewArea.h"
 #include "ui/ViewListPanel.h"
 #include "ui/ViewportRows.h"
 #include "view3d/C3DScrollView.h"
@@ -68,6 +69,10 @@ void CViewerDlg::InitDialog()
     m_display = new DisplayParametersPanel(*m_rows, this);
     m_probe = new ColourProbePanel(*m_rows, m_env, this);
     m_ui->setupUi(this);
+    // The viewport's frame becomes the first tab of the view area, where it stood.
+    m_viewArea = new ViewArea(*m_rows, m_probe->State(), m_env.services, this);
+    delete m_ui->bottomLayout->replaceWidget(m_ui->viewportFrame, m_viewArea);
+    m_viewArea->SetViewportFrame(m_ui->viewportFrame);
     m_ui->mainLayout->insertWidget(0, m_list);
     m_list->AddCommand(aboutButton, Qt::AlignRight);
     m_ui->rightColumn->insertWidget(0, m_display);
@@ -104,6 +109,7 @@ void CViewerDlg::InitDialog()
     connect(m_ui->topViewButton, &QPushButton::clicked, this, &CViewerDlg::OnTopView);
     connect(m_rows, &RowModel::listChanged, this, &CViewerDlg::listChanged);
     connect(m_probe, &ColourProbePanel::redrawNeeded, m_viewport, [this] { m_viewport->update(); });
+    connect(m_probe, &ColourProbePanel::redrawNeeded, m_viewArea, &ViewArea::ProbeChanged);
     m_probe->Connect();
     // Volumes in the view list; the coverage table opens from a button below the probe.
     m_ui->rightColumn->insertWidget(m_ui->rightColumn->count() - 1, new GamutFiguresButton(*m_rows, *this, this), 0,

@@ -31,6 +31,7 @@ struct LoadedProfile;
 class LoadedProfileSet;
 class RowModel;
 class ViewportRows;
+class ViewArea;
 
 // The main window: the rows (RowModel) and the panels that show them, composed and wired by
 // signals: the view list (ViewListPanel), the display parameters of each row
@@ -63,6 +64,8 @@ public:
     const ViewSlot& Slot(int row) const;
     const ColourProbeState& Probe() const;
     C3DScrollView* Viewport() const { return m_viewport; }
+    // The tabs around the viewport's frame: the 3D view and the flat views.
+    ViewArea* Views() const { return m_viewArea; }
     QAction* AboutAction() const { return m_aboutAction; }
     // The solid of each listed row, in row order: volumes, coverage and colour verdicts.
     // Rebuilt after every Add and Remove, before listChanged.
@@ -98,6 +101,7 @@ private:
     ColourProbePanel* m_probe = nullptr;
     C3DScrollView* m_viewport = nullptr;         // child of the placeholder
     ViewportRows* m_viewportRows = nullptr;
+    ViewArea* m_viewArea = nullptr;              // holds the viewport's frame
     QAction* m_aboutAction = nullptr;
 };
 

@@ -16,6 +16,7 @@
 #include <lcms2.h>
 
 #include "gamut/DeviceBoundary.h"
+#include "gamut/TriangleSurface.h"
 
 namespace quillon::testing {
 
@@ -215,6 +216,20 @@ inline std::vector<TriangleTree::Triangle> Triangles(const BoundaryModel& model)
     for (const auto& t : model.triangles)
         out.push_back({model.vertices[t[0]], model.vertices[t[1]], model.vertices[t[2]]});
     return out;
+}
+
+// The soup as a solid's surface: vertices in (a*, L*, b*), the weights as they are.
+inline TriangleSurface SurfaceOf(const BoundaryModel& model)
+{
+    TriangleSurface s;
+    s.vertices.reserve(model.vertices.size());
+    for (const auto& v : model.vertices)
+        s.vertices.push_back({v[1], v[0], v[2]});
+    s.triangles.reserve(model.triangles.size());
+    for (const auto& t : model.triangles)
+        s.triangles.push_back({int(t[0]), int(t[1]), int(t[2])});
+    s.weights.assign(model.weights.begin(), model.weights.end());
+    return s;
 }
 
 // Generalized winding number of the weighted soup at p: the weighted solid angles of its

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "profiles/Lab.h"
+#include "profiles/LabToSrgb.h"
 #include "profiles/NamedColours.h"
 
 namespace quillon {
@@ -113,3 +114,19 @@ TEST(NamedColourLab, UsesTheFactor256Over65535)
 
 } // namespace
 } // namespace quillon
+
+TEST(LabToSrgb, WhiteBlackAndThePrimaries)
+{
+    const quillon::LabToSrgb toSrgb;
+    ASSERT_TRUE(toSrgb.Valid());
+    // D50 Lab of sRGB's white, black and red (relative colorimetric), and a colour beyond sRGB.
+    const quillon::Lab<double> lab[] = {{100, 0, 0}, {0, 0, 0}, {54.29, 80.80, 69.89}, {50, -120, 0}};
+    std::uint8_t rgb[4 * 3] = {};
+    toSrgb.Convert(lab, rgb);
+    const int expected[4][3] = {{255, 255, 255}, {0, 0, 0}, {255, 0, 0}, {0, 140, 120}};
+    for (int i = 0; i < 3; ++i)
+        for (int c = 0; c < 3; ++c)
+            EXPECT_NEAR(rgb[i * 3 + c], expected[i][c], i == 2 ? 8 : 1) << i << " " << c; // red from rounded Lab
+    EXPECT_EQ(rgb[9], 0); // clipped, not wrapped
+    EXPECT_GT(rgb[10], 100);
+}

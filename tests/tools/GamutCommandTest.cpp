@@ -83,6 +83,11 @@ TEST(GamutCommandArguments, Table)
         {{"a.icc", "--named", "n.icc", "--named", "m.icc"}, ParseStatus::Usage, 0, 0, ""},
         {{"a.icc", "--named="}, ParseStatus::Usage, 0, 0, ""},
         {{"a.icc", "--volume"}, ParseStatus::Usage, 0, 0, ""},
+        {{"a.icc", "--slice", "50", "--slice=7.5", "--rings"}, ParseStatus::Run, 1, 0, ""},
+        {{"a.icc", "--slice"}, ParseStatus::Usage, 0, 0, ""},
+        {{"a.icc", "--slice", "fifty"}, ParseStatus::Usage, 0, 0, ""},
+        {{"a.icc", "--slice", "nan"}, ParseStatus::Usage, 0, 0, ""},
+        {{"a.icc", "--rings=1"}, ParseStatus::Usage, 0, 0, ""},
     };
     for (const auto& c : cases) {
         const ParseResult result = ParseArguments(c.args);
@@ -116,6 +121,8 @@ TEST(GamutCommandFormat, Figures)
     EXPECT_EQ(FormatTwoDecimals(100.0), "100.00");
     EXPECT_EQ(FormatTwoDecimals(56.149), "56.15");
     EXPECT_EQ(FormatTwoDecimals(0.0), "0.00");
+    EXPECT_EQ(FormatOneDecimal(1234.56), "1234.6");
+    EXPECT_EQ(FormatOneDecimal(0.0), "0.0");
 }
 
 // The messages are the window's own: the English column of the string table.
@@ -217,6 +224,51 @@ TEST(GamutCommand, FiguresVerdictsAndCounts)
     EXPECT_EQ(lines[8], "named 1 6 10");
     EXPECT_EQ(lines[9].rfind("named 2 ", 0), 0u);
     EXPECT_EQ(lines[9].substr(lines[9].size() - 3), " 10");
+}
+
+TEST(GamutCommand, SlicesAndRings)
+{
+    const std::string display = Fixture("srgb_like.icc"), printer = Fixture("cmyk_output.icc");
+    const Outcome run = RunTool({display, "--slice", "50", "--rings", printer, "--slice=+0", "--slice", "120"});
+    EXPECT_EQ(run.status, kExitOk);
+    EXPECT_TRUE(run.err.empty()) << run.err;
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 2u + 2u + 2u * 3u + 2u * 10u) << run.out;
+    std::vector<long long> volume(2);
+    for (std::size_t i = 0; i < 2; ++i) {
+        std::istringstream line(lines[i]);
+        std::string word;
+        int index;
+        line >> word >> index >> volume[i];
+    }
+    // slice <i> <L as typed> <area, one decimal>: nothing at black or above white.
+    for (std::size_t k = 0; k < 2; ++k) {
+        const std::string prefix = "slice " + std::to_string(k + 1) + " ";
+        EXPECT_EQ(lines[4 + 3 * k].rfind(prefix + "50 ", 0), 0u) << lines[4 + 3 * k];
+        const double area = std::stod(lines[4 + 3 * k].substr(prefix.size() + 3));
+        EXPECT_GT(area, 3000.0);
+        EXPECT_EQ(lines[4 + 3 * k].substr(lines[4 + 3 * k].find('.')).size(), 2u); // one decimal
+        EXPECT_EQ(lines[5 + 3 * k], prefix + "+0 0.0");
+        EXPECT_EQ(lines[6 + 3 * k], prefix + "120 0.0");
+    }
+    // ring <i> <L> <volume below it>: growing with L, at 100 the whole volume.
+    for (std::size_t k = 0; k < 2; ++k) {
+        long long last = -1;
+        for (int level = 0; level < 10; ++level) {
+            std::istringstream line(lines[10 + 10 * k + std::size_t(level)]);
+            std::string word;
+            int index = 0, L = 0;
+            long long below = -1;
+            line >> word >> index >> L >> below;
+            EXPECT_EQ(word, "ring");
+            EXPECT_EQ(index, int(k) + 1);
+            EXPECT_EQ(L, 10 * (level + 1));
+            EXPECT_GE(below, last);
+            last = below;
+        }
+        // The ray integral against the divergence volume: the same solid.
+        EXPECT_NEAR(double(last) / double(volume[k]), 1.0, 0.005);
+    }
 }
 
 TEST(GamutCommand, UnusableFilesAreReportedAndTheRestStillPrinted)

@@ -10,6 +10,8 @@
 #include <ostream>
 
 #include "gamut/GamutFigures.h"
+#include "gamut/GamutRings.h"
+#include "gamut/GamutSection.h"
 #include "gamut/GamutSolid.h"
 #include "gamut/ProfileShape.h"
 #include "profiles/LoadedProfile.h"
@@ -138,6 +140,13 @@ std::string FormatTwoDecimals(double value)
     return text;
 }
 
+std::string FormatOneDecimal(double value)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%.1f", value);
+    return text;
+}
+
 bool ParseLab(const std::string& text, LabArgument& out)
 {
     LabArgument parsed;
@@ -181,6 +190,10 @@ ParseResult ParseArguments(std::span<const std::string> args)
             result.status = ParseStatus::Version;
             return result;
         }
+        if (arg == "--rings") {
+            options.rings = true;
+            continue;
+        }
         std::string name = arg, value;
         bool hasValue = false;
         if (const std::size_t equals = arg.find('='); equals != std::string::npos) {
@@ -188,7 +201,7 @@ ParseResult ParseArguments(std::span<const std::string> args)
             value = arg.substr(equals + 1);
             hasValue = true;
         }
-        if (name != "--lab" && name != "--named") {
+        if (name != "--lab" && name != "--named" && name != "--slice") {
             result.error = "unknown option " + arg;
             return result;
         }
@@ -199,7 +212,14 @@ ParseResult ParseArguments(std::span<const std::string> args)
             }
             value = args[++i];
         }
-        if (name == "--lab") {
+        if (name == "--slice") {
+            SliceArgument slice{value, 0.0};
+            if (!ParseNumber(value, slice.lightness)) {
+                result.error = "--slice wants L* as a finite number, not " + value;
+                return result;
+            }
+            options.slices.push_back(slice);
+        } else if (name == "--lab") {
             LabArgument colour;
             if (!ParseLab(value, colour)) {
                 result.error = "--lab wants L,a,b as three numbers from -1e300 to 1e300, not " + value;
@@ -229,7 +249,7 @@ ParseResult ParseArguments(std::span<const std::string> args)
 
 std::string HelpText()
 {
-    return "Usage: quillon-gamut [--lab L,a,b]... [--named FILE] PROFILE...\n"
+    return "Usage: quillon-gamut [--lab L,a,b]... [--named FILE] [--slice L]... [--rings] PROFILE...\n"
            "\n"
            "Builds the gamut shape of each device profile (RGB, CMYK or six colours) as the\n"
            "Quillon window does (relative colorimetric, to CIELAB D50) and prints its figures.\n"
@@ -248,12 +268,23 @@ std::string HelpText()
            "                                    printed exactly as typed\n"
            "  named <i> <inside> <total>        for every profile i: how many colours of the\n"
            "                                    --named profile lie inside\n"
+           "  slice <i> <L> <area>              for every profile i, then every --slice in the\n"
+           "                                    order given: the area in dE*ab^2, one decimal,\n"
+           "                                    of the gamut's a*b* section at lightness L\n"
+           "                                    (printed exactly as typed)\n"
+           "  ring <i> <L> <volume>             with --rings, for every profile i and L = 10,\n"
+           "                                    20, ..., 100: the gamut's volume below L in\n"
+           "                                    dE*ab^3, to the nearest integer (the gamut\n"
+           "                                    rings' cumulative volumes; at 100 the whole\n"
+           "                                    volume by the same ray integral as coverage)\n"
            "Percentages and distances have two decimals, with a point.\n"
            "\n"
            "Options:\n"
            "  --lab L,a,b    a CIELAB colour to test, three numbers from -1e300 to 1e300\n"
            "                 (repeatable)\n"
            "  --named FILE   a named-colour profile whose colours are counted\n"
+           "  --slice L      a lightness for an a*b* section, a finite number (repeatable)\n"
+           "  --rings        the gamut rings' volumes below L* 10, 20, ..., 100\n"
            "  --help         this text\n"
            "  --version      the version\n"
            "  --             end of options (for a profile whose name starts with -)\n"
@@ -356,6 +387,19 @@ int RunFigures(const Options& options, std::ostream& out, std::ostream& err, uns
         for (std::size_t k = 0; k < usable.size(); ++k) {
             const NamedCount counted = solids[k].CountInside(named);
             out << "named " << number(k) << ' ' << counted.inside << ' ' << counted.total << '\n';
+        }
+    for (std::size_t k = 0; k < usable.size() && !options.slices.empty(); ++k) {
+        const SectionIndex index(solids[k]);
+        for (const SliceArgument& slice : options.slices)
+            out << "slice " << number(k) << ' ' << slice.text << ' '
+                << FormatOneDecimal(index.Lightness(slice.lightness).area) << '\n';
+    }
+    if (options.rings)
+        for (std::size_t k = 0; k < usable.size(); ++k) {
+            const GamutRings rings = ComputeRings(solids[k]);
+            for (int level = 0; level < kRingLevels; ++level)
+                out << "ring " << number(k) << ' ' << int(RingUpperLightness(level)) << ' '
+                    << FormatVolume(rings.Empty() ? 0.0 : rings.total[std::size_t(level)]) << '\n';
         }
     return status;
 }

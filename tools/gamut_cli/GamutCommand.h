@@ -15,10 +15,18 @@ struct LabArgument {
     Lab<double> value;
 };
 
+// One --slice value: the number as typed (printed back unchanged) and its value.
+struct SliceArgument {
+    std::string text;
+    double lightness = 0.0;
+};
+
 struct Options {
     std::vector<std::string> profiles;
     std::vector<LabArgument> colours;
     std::string namedFile; // empty: no --named
+    std::vector<SliceArgument> slices;
+    bool rings = false;
 };
 
 enum class ParseStatus { Run, Help, Version, Usage };
@@ -62,5 +70,6 @@ const char* EnglishReason(ProfileProblem problem);
 // Formatting of the figures, independent of the locale.
 std::string FormatVolume(double volume);   // nearest integer, no separators
 std::string FormatTwoDecimals(double value); // "99.98"
+std::string FormatOneDecimal(double value);  // "1234.5"
 
 } // namespace quillon::cli
