@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include <QAction>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTreeView>
@@ -37,7 +38,16 @@ ViewListPanel::ViewListPanel(RowModel& rows, const ViewerEnvironment& env, QWidg
 
     connect(m_ui->addButton, &QPushButton::clicked, this, &ViewListPanel::OnAdd);
     connect(m_ui->removeButton, &QPushButton::clicked, this, &ViewListPanel::OnRemove);
+    // Delete in the list does what Remove does, question included.
+    auto* removeKey = new QAction(this);
+    removeKey->setObjectName(QStringLiteral("removeKeyAction"));
+    removeKey->setShortcut(QKeySequence::Delete);
+    removeKey->setShortcutContext(Qt::WidgetShortcut);
+    list->addAction(removeKey);
+    connect(removeKey, &QAction::triggered, this, &ViewListPanel::OnRemove);
 }
+
+QPushButton* ViewListPanel::AddButton() const { return m_ui->addButton; }
 
 ViewListPanel::~ViewListPanel() = default;
 

@@ -15,6 +15,8 @@ namespace Ui {
 class ViewListPanel;
 }
 
+class QPushButton;
+
 namespace quillon {
 
 class C3DScrollView;
@@ -45,6 +47,7 @@ public:
     void SetViewport(C3DScrollView* viewport) { m_viewport = viewport; }
     // A further command in the column below Add and Remove, after its stretch.
     void AddCommand(QWidget* command, Qt::Alignment alignment);
+    QPushButton* AddButton() const;
 
     void OnAdd();
     // Profile files by full path (bytes, as the file system names them), in order, each

@@ -17,6 +17,7 @@ class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
 class QMimeData;
+class QShowEvent;
 
 namespace Ui {
 class ViewerDlg;
@@ -81,6 +82,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // The first show keeps the whole window, frame included, inside the screen.
+    void showEvent(QShowEvent* event) override;
     // Profile files dropped on the window are added in order, as Add adds a chosen one.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -89,6 +92,12 @@ protected:
 private:
     void InitDialog();
     void CreateViewport();
+    // The column right of the viewport into a scroll area of its own.
+    void PlaceSidePanel();
+    // A first size: the viewport at its preferred size where the screen has room.
+    void FitToScreen();
+    // The screen's free area less the window manager's frame.
+    QRect AvailableArea() const;
 
     ViewerEnvironment m_env;
     std::unique_ptr<Ui::ViewerDlg> m_ui;
@@ -99,6 +108,7 @@ private:
     C3DScrollView* m_viewport = nullptr;         // child of the placeholder
     ViewportRows* m_viewportRows = nullptr;
     QAction* m_aboutAction = nullptr;
+    bool m_placedOnScreen = false;
 };
 
 } // namespace quillon

@@ -151,9 +151,11 @@ TEST(ViewCamera, ZoomOutStopsAtOneHalfAndStillRedraws)
     EXPECT_DOUBLE_EQ(camera.m_dZoom, 0.5 * 1.05);
 }
 
-TEST(ViewCamera, WheelNotchesStepLikeControlDragMessages)
+// The wheel's notches (and + / -) share one factor, so a notch back undoes a notch forward;
+// the Control-drag keeps its own pair (MouseEventsTable).
+TEST(ViewCamera, WheelNotchBackUndoesANotchForward)
 {
-    const double in = 1.05, out = 0.9090909090909091;
+    const double in = 1.1, out = 1 / 1.1;
     struct Case {
         const char* name;
         std::vector<int> deltas;
@@ -163,7 +165,9 @@ TEST(ViewCamera, WheelNotchesStepLikeControlDragMessages)
         {"one notch forward", {120}, in, {true}},
         {"one notch back", {-120}, out, {true}},
         {"two notches in one event", {240}, in * in, {true}},
-        {"forward then back", {120, -120}, in * out, {true, true}},
+        {"forward then back", {120, -120}, 1.0, {true, true}},
+        {"five forward, five back", {120, 120, 120, 120, 120, -600}, 1.0, {true, true, true, true, true, true}},
+        {"back then forward", {-120, 120}, 1.0, {true, true}},
         {"half notches add up", {60, 60, 60}, in, {false, true, false}},
         {"fine steps back add up", {-40, -40, -40}, out, {false, false, true}},
         {"a part notch then the other way", {60, -120}, 1.0, {false, false}},

@@ -171,9 +171,12 @@ TEST_F(ViewportSave, ContextMenuAndShortcutsInBothLanguages)
         SetCurrentLanguage(c.language);
         C3DScrollView fresh;
         EXPECT_EQ(fresh.contextMenuPolicy(), Qt::ActionsContextMenu);
-        ASSERT_EQ(fresh.actions().size(), 2);
-        EXPECT_EQ(fresh.actions()[0]->text(), QString::fromUtf8(c.save));
-        EXPECT_EQ(fresh.actions()[1]->text(), QString::fromUtf8(c.exportText));
+        // The save commands come first in the menu; the view's choices follow them.
+        ASSERT_GE(fresh.actions().size(), 4);
+        EXPECT_EQ(fresh.actions()[0], fresh.SaveViewAction());
+        EXPECT_EQ(fresh.actions()[3], fresh.ExportShapesAction());
+        EXPECT_EQ(fresh.SaveViewAction()->text(), QString::fromUtf8(c.save));
+        EXPECT_EQ(fresh.ExportShapesAction()->text(), QString::fromUtf8(c.exportText));
         EXPECT_EQ(LoadText(2047), QString::fromUtf8(c.cannotPicture));
         EXPECT_EQ(LoadText(2048), QString::fromUtf8(c.cannotMesh));
     }
