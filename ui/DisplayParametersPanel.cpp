@@ -10,7 +10,6 @@
 namespace quillon {
 namespace {
 
-constexpr int kMinimumWidth = 267;
 constexpr int kRowSpacing = 6;
 
 } // namespace
@@ -19,7 +18,8 @@ DisplayParametersPanel::DisplayParametersPanel(RowModel& rows, QWidget* parent)
     : QGroupBox(QStringLiteral("Display Parameters"), parent), m_rows(rows)
 {
     setObjectName(QStringLiteral("displayGroup"));
-    setMinimumSize(kMinimumWidth, 0);
+    // No minimum of its own: an explicit one would stand in for its grid's, which the
+    // side panel's scroll area measures.
     auto* grid = new QGridLayout(this);
     grid->setObjectName(QStringLiteral("displayGrid"));
     grid->setVerticalSpacing(kRowSpacing);

@@ -201,6 +201,8 @@ void CViewerDlg::PlaceSidePanel()
     contents->setObjectName(QStringLiteral("sidePanel"));
     m_ui->bottomLayout->removeItem(m_ui->rightColumn);
     m_ui->rightColumn->setParent(nullptr);
+    // Level with the viewport's top: every line counts on a small screen.
+    m_ui->rightColumn->setContentsMargins(0, 0, 0, 0);
     contents->setLayout(m_ui->rightColumn);
     auto* scroll = new SidePanelScroll(this);
     scroll->SetContents(contents);

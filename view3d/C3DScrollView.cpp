@@ -428,7 +428,9 @@ void C3DScrollView::RenderScene()
     glLineWidth(GLfloat(m_renderScale));
 
     glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // The stencil too: the painter of the overlays fills its paths through it.
+    glClearStencil(0);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
 
     // Lighting stays off: every vertex shows its own colour. Shaded shapes switch it on
     // inside their own lists, under a light set here while the matrix is the identity.
@@ -481,28 +483,26 @@ void C3DScrollView::DrawShapes()
     struct Drawn {
         const ShapeEntry* entry;
         const ShapeMesh* mesh;
-        double eyeZ;
         int rank = 0;
     };
     std::array<Drawn, kShapeCount> drawn{};
     int count = 0;
     for (const ShapeEntry& entry : m_shapes) {
         if (entry.inUse && entry.visible && entry.listIndex >= 0 && entry.listIndex < kShapeCount) {
-            const ShapeMesh* mesh = m_meshes[std::size_t(entry.listIndex)].get();
-            const double eyeZ = mesh ? m_camera.EyePoint({mesh->centreX, mesh->centreY, mesh->centreZ}).z : 0.0;
-            drawn[std::size_t(count++)] = {&entry, mesh, eyeZ};
+            drawn[std::size_t(count++)] = {&entry, m_meshes[std::size_t(entry.listIndex)].get()};
         }
     }
     // Opaque shapes first, smallest key first, writing depth as they always have. Then the
-    // translucent ones without writing depth, furthest first, so that each shows what lies
-    // behind it, inner shapes included, whatever their keys. Insertion sorts: four entries,
-    // and a NaN key written by a host cannot break them the way it breaks std::sort.
+    // translucent ones without writing depth, so that each shows what lies behind it, inner
+    // shapes included, whatever their keys: the smallest first, which for gamuts (nested
+    // round the L* axis) is the one whose near side lies furthest back. Insertion sorts: four
+    // entries, and a NaN key written by a host cannot break them the way it breaks std::sort.
     const auto translucent = [](const Drawn& d) { return d.mesh && d.mesh->Translucent(); };
     const auto before = [&translucent](const Drawn& a, const Drawn& b) {
         if (translucent(a) != translucent(b))
             return !translucent(a);
-        if (translucent(a) && a.eyeZ != b.eyeZ)
-            return a.eyeZ < b.eyeZ;
+        if (translucent(a) && a.mesh->volume != b.mesh->volume)
+            return a.mesh->volume < b.mesh->volume;
         return a.entry->sortKey < b.entry->sortKey;
     };
     for (int i = 1; i < count; ++i)

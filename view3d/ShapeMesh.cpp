@@ -192,7 +192,10 @@ std::vector<MeshRun> WireframeRuns(const ShapeMesh& mesh)
     // A strip holds the top pole, then two points per band from the highest down (its own
     // sector's first), then the bottom pole.
     const std::size_t bands = (first.vertices.size() - 2) / 2;
-    for (const MeshRun* strip : strips) {
+    // At most about 16 lines each way: a full net of 32 reads as a blur, four nets even more.
+    const std::size_t stride = std::max<std::size_t>(1, strips.size() / kWireframeLines);
+    for (std::size_t s = 0; s < strips.size(); s += stride) {
+        const MeshRun* strip = strips[s];
         MeshRun meridian;
         meridian.kind = MeshPrimitive::LineStrip;
         meridian.perVertexColour = strip->perVertexColour;
@@ -203,7 +206,7 @@ std::vector<MeshRun> WireframeRuns(const ShapeMesh& mesh)
         meridian.vertices.push_back(strip->vertices.back());
         lines.push_back(std::move(meridian));
     }
-    for (std::size_t band = 0; band < bands; ++band) {
+    for (std::size_t band = (bands - 1) % stride; band < bands; band += stride) {
         MeshRun ring;
         ring.kind = MeshPrimitive::LineLoop;
         ring.perVertexColour = first.perVertexColour;

@@ -1,4 +1,5 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -45,8 +46,8 @@ struct ShapeMesh {
     int row = 0;               // the row whose solid colour it was compiled in
     bool naturalColours = false;
     float alpha = 1.0f;        // the surface's, from the slot's opacity
-    // The middle of the net's bounding box and the volume it encloses, in scene units:
-    // the draw order of translucent shapes and which of two touching surfaces is in front.
+    // The middle of the net's bounding box, and the volume the net encloses (scene units):
+    // the order translucent shapes are drawn in and which of two touching surfaces shows.
     float centreX = 0.0f, centreY = 0.0f, centreZ = 0.0f;
     double volume = 0.0;
     float chromaReach = 0.0f;  // the largest |a*| or |b*| of the net, for the axes' scale
@@ -54,9 +55,12 @@ struct ShapeMesh {
     bool Translucent() const { return alpha < 1.0f; }
 };
 
-// The lines of the wireframe style, taken from a mesh's strips: per sector the meridian
-// (top pole, every band of the sector, bottom pole) and per band the ring through all
-// sectors, in the strips' vertex colours. Empty for a mesh without strips.
+// The lines of the wireframe style, taken from a mesh's strips: meridians (top pole, every
+// band of a sector, bottom pole) and rings (one band through all sectors), in the strips'
+// vertex colours; every sector's and band's for a net of up to 2 * kWireframeLines - 1, every
+// second (third, ...) for larger ones, the lowest band always among them. Empty for a mesh
+// without strips.
+constexpr std::size_t kWireframeLines = 16;
 std::vector<MeshRun> WireframeRuns(const ShapeMesh& mesh);
 
 // The hue of each row, the one source for the viewport's solid colours and the list's

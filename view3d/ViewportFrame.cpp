@@ -12,7 +12,6 @@
 #include <QOpenGLFunctions>
 #include <QOpenGLPaintDevice>
 #include <QPainter>
-#include <QPainterPath>
 
 #include "app/Strings.h"
 #include "resources/StringIds.h"
@@ -63,17 +62,17 @@ QAction* Separator(QWidget* parent)
     return separator;
 }
 
-// Text with a dark rim, readable over light and dark shapes alike.
+// Text with a dark rim, readable over light and dark shapes alike. Drawn as glyphs (the
+// painter's glyph cache) rather than as paths, whose fill may fall on other pixels from one
+// frame to the next: a saved frame must match the one on the screen.
 void RimmedText(QPainter& painter, const QPointF& at, const QString& text, const QColor& colour)
 {
-    QPainterPath path;
-    path.addText(at, painter.font(), text);
-    painter.setPen(QPen(QColor(0, 0, 0, 200), 2.5, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawPath(path);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(colour);
-    painter.drawPath(path);
+    painter.setPen(QColor(0, 0, 0));
+    for (const QPointF offset : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1), QPointF(-1, -1),
+                                 QPointF(1, 1), QPointF(-1, 1), QPointF(1, -1)})
+        painter.drawText(at + offset, text);
+    painter.setPen(colour);
+    painter.drawText(at, text);
 }
 
 QColor RowColourOf(int row)
@@ -235,6 +234,10 @@ void C3DScrollView::PaintOverlays(int pixelWidth, int pixelHeight)
         }
     }
 
+    // The scene's culling and depth test would drop or hide the painter's shapes.
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
     QOpenGLPaintDevice device(QSize(pixelWidth, pixelHeight));
     QPainter painter(&device);
     painter.setRenderHint(QPainter::Antialiasing);
