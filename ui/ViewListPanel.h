@@ -61,6 +61,9 @@ public:
     GamutShapeBuild BuildGamutShape(LoadedProfileSet& set, int row, std::int16_t shapeIndex,
                                     const LoadedProfile& profile);
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     int LowestFreeShapeEntry() const;
     // Add's steps from the duplicate test on; true when the row was added.
