@@ -105,7 +105,57 @@
     X(kDiagramCaption, 2326)                  \
     X(kSliceArea, 2327)                       \
     X(kDiagramKind, 2328)                     \
-    X(kHueAxis, 2329)
+    X(kHueAxis, 2329)                         \
+    X(kTipExportView, 2330)                   \
+    X(kTipSliceLightness, 2331)               \
+    X(kTipSliceHue, 2332)                     \
+    X(kTipRingsReference, 2333)               \
+    X(kTipDiagramKind, 2334)                  \
+    X(kStyleFlat, 2400)                   \
+    X(kStyleShaded, 2401)                 \
+    X(kStyleWireframe, 2402)              \
+    X(kStyleCaption, 2403)                \
+    X(kOptionLegend, 2404)                \
+    X(kOptionScale, 2405)                 \
+    X(kOptionOutlinedPoint, 2406)         \
+    X(kOptionOrthographic, 2407)          \
+    X(kOptionFitOnAdd, 2408)              \
+    X(kCommandFront, 2409)                \
+    X(kCommandSide, 2410)                 \
+    X(kCommandReset, 2411)                \
+    X(kCommandFit, 2412)                  \
+    X(kSaveViewTwice, 2413)               \
+    X(kSaveViewFourTimes, 2414)           \
+    X(kViewGroup, 2415)                   \
+    X(kCopyButton, 2416)                  \
+    X(kOpacityValue, 2417)                \
+    X(kCommandTop, 2419)                  \
+    X(kTipAdd, 2430)                      \
+    X(kTipRemove, 2431)                   \
+    X(kTipViewList, 2432)                 \
+    X(kTipVisible, 2433)                  \
+    X(kTipNatural, 2434)                  \
+    X(kTipSolid, 2435)                    \
+    X(kTipOpacity, 2436)                  \
+    X(kTipStyle, 2437)                    \
+    X(kTipTopView, 2438)                  \
+    X(kTipFront, 2439)                    \
+    X(kTipSide, 2440)                     \
+    X(kTipReset, 2441)                    \
+    X(kTipFit, 2442)                      \
+    X(kTipLegend, 2443)                   \
+    X(kTipScale, 2444)                    \
+    X(kTipOutlinedPoint, 2445)            \
+    X(kTipOrthographic, 2446)             \
+    X(kTipFitOnAdd, 2447)                 \
+    X(kTipViewport, 2448)                 \
+    X(kTipShowPoint, 2449)                \
+    X(kTipFormat, 2450)                   \
+    X(kTipValue, 2451)                    \
+    X(kTipNcpProfile, 2452)               \
+    X(kTipNcpColour, 2453)                \
+    X(kTipCoverage, 2454)                 \
+    X(kTipCopy, 2455)
 
 namespace quillon::ids {
 #define QUILLON_STRING_ID(name, value) constexpr int name = value;

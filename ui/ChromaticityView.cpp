@@ -46,6 +46,7 @@ ChromaticityView::ChromaticityView(const RowModel& rows, const ColourProbeState&
     m_kind->addItem(LoadText(ids::kDiagramXy));
     m_kind->addItem(LoadText(ids::kDiagramUv));
     label->setBuddy(m_kind);
+    m_kind->setToolTip(LoadText(ids::kTipDiagramKind));
     Controls()->addWidget(label);
     Controls()->addWidget(m_kind);
     Controls()->addStretch(1);

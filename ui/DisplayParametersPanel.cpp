@@ -3,12 +3,13 @@
 #include <QGridLayout>
 #include <QLabel>
 
+#include "app/Strings.h"
+#include "resources/StringIds.h"
 #include "ui/DisplayRowControls.h"
 
 namespace quillon {
 namespace {
 
-constexpr int kMinimumWidth = 267;
 constexpr int kRowSpacing = 6;
 
 } // namespace
@@ -17,7 +18,8 @@ DisplayParametersPanel::DisplayParametersPanel(RowModel& rows, QWidget* parent)
     : QGroupBox(QStringLiteral("Display Parameters"), parent), m_rows(rows)
 {
     setObjectName(QStringLiteral("displayGroup"));
-    setMinimumSize(kMinimumWidth, 0);
+    // No minimum of its own: an explicit one would stand in for its grid's, which the
+    // side panel's scroll area measures.
     auto* grid = new QGridLayout(this);
     grid->setObjectName(QStringLiteral("displayGrid"));
     grid->setVerticalSpacing(kRowSpacing);
@@ -26,9 +28,12 @@ DisplayParametersPanel::DisplayParametersPanel(RowModel& rows, QWidget* parent)
         const char* text;
         int column, span;
     };
-    for (const Caption& c : {Caption{"visibilityCaption", "Visibility", 0, 2}, Caption{"colourCaption", "Color", 2, 2},
-                             Caption{"opacityCaption", "Opacity", 4, 1}}) {
-        auto* label = new QLabel(QString::fromLatin1(c.text), this);
+    using Row = DisplayRowControls;
+    for (const Caption& c :
+         {Caption{"visibilityCaption", "Visibility", Row::NumberColumn, 2}, Caption{"colourCaption", "Color", Row::NaturalColumn, 2},
+          Caption{"opacityCaption", "Opacity", Row::OpacityColumn, 2}, Caption{"styleCaption", nullptr, Row::StyleColumn, 1}}) {
+        // The style's caption is the program's own text; the others come with the form's texts.
+        auto* label = new QLabel(c.text ? QString::fromLatin1(c.text) : LoadText(ids::kStyleCaption), this);
         label->setObjectName(QString::fromLatin1(c.name));
         grid->addWidget(label, 0, c.column, 1, c.span, Qt::AlignCenter);
     }
@@ -41,6 +46,8 @@ DisplayParametersPanel::DisplayParametersPanel(RowModel& rows, QWidget* parent)
                 [this, r](bool natural) { m_rows.SetNaturalColours(r, natural); });
         connect(controls, &DisplayRowControls::opacityReleased, this,
                 [this, r](int percent) { m_rows.SetOpacity(r, percent); });
+        connect(controls, &DisplayRowControls::styleChosen, this,
+                [this, r](DisplayStyle style) { m_rows.SetStyle(r, style); });
     }
 
     // A row being added shows its defaults before its shape is built, and keeps them (disabled)

@@ -22,4 +22,27 @@ QString CoverageText(double percent, const QLocale& locale)
     return locale.toString(percent, 'f', 1);
 }
 
+QString TabSeparated(const std::vector<std::vector<QString>>& rows)
+{
+    QString text;
+    for (const std::vector<QString>& row : rows) {
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            if (c > 0)
+                text += QLatin1Char('\t');
+            QString cell = row[c];
+            for (QChar& ch : cell)
+                if (ch == QLatin1Char('\t') || ch == QLatin1Char('\n') || ch == QLatin1Char('\r'))
+                    ch = QLatin1Char(' ');
+            text += cell;
+        }
+        text += QLatin1Char('\n');
+    }
+    return text;
+}
+
+QString CoverageRowName(int row, const QString& profile)
+{
+    return QStringLiteral("%1  %2").arg(row + 1).arg(profile);
+}
+
 } // namespace quillon

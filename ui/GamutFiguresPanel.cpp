@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <exception>
 
+#include <QAction>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QScreen>
@@ -34,6 +38,7 @@ GamutFiguresPanel::GamutFiguresPanel(const RowModel& rows, QWidget* parent) : QW
     auto* layout = new QVBoxLayout(this);
 
     auto* explanation = new QLabel(LoadText(ids::kCoverageExplanation), this);
+    m_explanation = explanation;
     explanation->setObjectName(QStringLiteral("coverageExplanation"));
     explanation->setWordWrap(true);
     layout->addWidget(explanation);
@@ -63,6 +68,7 @@ GamutFiguresPanel::GamutFiguresPanel(const RowModel& rows, QWidget* parent) : QW
     // The table's place is kept for four rows, so that the window keeps its size as
     // profiles come and go.
     auto* place = new QWidget(this);
+    m_place = place;
     auto* placeLayout = new QVBoxLayout(place);
     placeLayout->setContentsMargins(0, 0, 0, 0);
     placeLayout->addWidget(m_empty);
@@ -70,13 +76,73 @@ GamutFiguresPanel::GamutFiguresPanel(const RowModel& rows, QWidget* parent) : QW
     placeLayout->addStretch(1);
     m_table->setRowCount(RowModel::kRows);
     m_table->setColumnCount(RowModel::kRows);
-    place->setFixedSize(m_table->sizeHint());
+    m_fourRows = m_table->sizeHint();
     layout->addWidget(place, 0, Qt::AlignHCenter);
-    explanation->setFixedWidth(place->width());
-    explanation->setMinimumHeight(explanation->heightForWidth(place->width())); // a fixed-size window asks no more
+
+    m_copy = new QPushButton(LoadText(ids::kCopyButton), this);
+    m_copy->setObjectName(QStringLiteral("copyCoverageButton"));
+    m_copy->setToolTip(LoadText(ids::kTipCopy));
+    m_copy->setAutoDefault(false);
+    auto* buttons = new QHBoxLayout();
+    buttons->addStretch(1);
+    buttons->addWidget(m_copy);
+    layout->addLayout(buttons);
+    connect(m_copy, &QPushButton::clicked, this, &GamutFiguresPanel::CopyTable);
+    auto* copyKey = new QAction(this);
+    copyKey->setObjectName(QStringLiteral("copyCoverageAction"));
+    copyKey->setShortcut(QKeySequence::Copy);
+    copyKey->setShortcutContext(Qt::WindowShortcut);
+    addAction(copyKey);
+    connect(copyKey, &QAction::triggered, this, &GamutFiguresPanel::CopyTable);
 
     connect(&rows, &RowModel::listChanged, this, &GamutFiguresPanel::Refresh);
     Refresh();
+}
+
+void GamutFiguresPanel::FitPlace()
+{
+    // Four rows' height whatever is listed, so the window keeps its height as profiles come
+    // and go; the width grows with the names and stays, so the window does not jump about.
+    const int width = std::max({m_fourRows.width(), m_place->minimumWidth(),
+                                m_table->isHidden() ? 0 : m_table->sizeHint().width()});
+    m_place->setFixedSize(width, m_fourRows.height());
+    m_explanation->setFixedWidth(width);
+    m_explanation->setMinimumHeight(m_explanation->heightForWidth(width)); // a fixed-size window asks no more
+    // The window takes its new size now, not at some later event.
+    if (layout())
+        layout()->activate();
+    if (QWidget* top = window(); top != this && top->layout())
+        top->layout()->activate();
+}
+
+QString GamutFiguresPanel::TableText() const
+{
+    const int n = m_table->rowCount();
+    if (m_table->isHidden() || n < 2)
+        return {};
+    std::vector<std::vector<QString>> rows;
+    std::vector<QString> head{LoadText(ids::kCoverageTitle)};
+    for (int j = 0; j < n; ++j)
+        head.push_back(m_table->verticalHeaderItem(j)->text());
+    rows.push_back(std::move(head));
+    for (int i = 0; i < n; ++i) {
+        std::vector<QString> line{m_table->verticalHeaderItem(i)->text()};
+        for (int j = 0; j < n; ++j) {
+            const QTableWidgetItem* cell = m_table->item(i, j);
+            line.push_back(cell ? cell->text() : QString());
+        }
+        rows.push_back(std::move(line));
+    }
+    return TabSeparated(rows);
+}
+
+bool GamutFiguresPanel::CopyTable() const
+{
+    const QString text = TableText();
+    if (text.isEmpty())
+        return false;
+    QGuiApplication::clipboard()->setText(text);
+    return true;
 }
 
 void GamutFiguresPanel::Refresh()
@@ -102,19 +168,29 @@ void GamutFiguresPanel::ShowTable()
     m_empty->setVisible(!shown);
     m_table->setRowCount(shown ? n : 0);
     m_table->setColumnCount(shown ? n : 0);
+    m_copy->setEnabled(shown);
     if (!shown) {
         m_table->updateGeometry();
+        FitPlace();
         return;
     }
 
     const QLocale locale = LocaleOf(CurrentLanguage());
     const std::vector<GamutSolid>& solids = m_rows.Solids();
     const QString tip = LoadText(ids::kCoverageCellTip);
-    QStringList numbers;
-    for (int r = 0; r < n; ++r)
+    const auto name = [this](int row) { return m_rows.index(row, RowModel::ProfileColumn).data().toString(); };
+    // Rows by number and profile; the columns by number, the profile in their tooltips.
+    QStringList numbers, names;
+    for (int r = 0; r < n; ++r) {
         numbers << RowNumber(r);
+        names << CoverageRowName(r, name(r));
+    }
     m_table->setHorizontalHeaderLabels(numbers);
-    m_table->setVerticalHeaderLabels(numbers);
+    m_table->setVerticalHeaderLabels(names);
+    for (int r = 0; r < n; ++r) {
+        m_table->horizontalHeaderItem(r)->setToolTip(names[r]);
+        m_table->verticalHeaderItem(r)->setTextAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    }
     for (int i = 0; i < n; ++i) {
         for (int j = 0; j < n; ++j) {
             const bool known = solids[i].Valid() && solids[j].Valid();
@@ -126,20 +202,17 @@ void GamutFiguresPanel::ShowTable()
             auto* cell = new QTableWidgetItem(text);
             cell->setTextAlignment(Qt::AlignCenter);
             cell->setFlags(Qt::ItemIsEnabled);
-            if (i != j && known) {
-                const auto name = [this](int row) {
-                    return m_rows.index(row, RowModel::ProfileColumn).data().toString();
-                };
+            if (i != j && known)
                 cell->setToolTip(tip.arg(text, name(i), name(j)));
-            }
             m_table->setItem(i, j, cell); // the table owns it from here
         }
     }
     m_table->updateGeometry();
+    FitPlace();
 }
 
 GamutFiguresButton::GamutFiguresButton(const RowModel& rows, QWidget& window, QWidget* parent)
-    : QPushButton(LoadText(ids::kCoverageButton), parent)
+    : QPushButton(LoadText(ids::kCoverageButton), parent), m_window(window)
 {
     setObjectName(QStringLiteral("coverageButton"));
     m_figuresWindow = new QDialog(&window);
@@ -148,7 +221,8 @@ GamutFiguresButton::GamutFiguresButton(const RowModel& rows, QWidget& window, QW
     m_figuresWindow->setModal(false);
     auto* layout = new QVBoxLayout(m_figuresWindow);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(new GamutFiguresPanel(rows, m_figuresWindow));
+    m_panel = new GamutFiguresPanel(rows, m_figuresWindow);
+    layout->addWidget(m_panel);
     layout->setSizeConstraint(QLayout::SetFixedSize);
     connect(this, &QPushButton::clicked, this, &GamutFiguresButton::OpenFigures);
 }
@@ -156,14 +230,19 @@ GamutFiguresButton::GamutFiguresButton(const RowModel& rows, QWidget& window, QW
 void GamutFiguresButton::OpenFigures()
 {
     if (!m_placed) {
-        // Right below the button, inside the screen.
+        // Beside the main window, right of it where the screen has room, else left of it,
+        // else against the screen's right edge; its top level with the main window's; always
+        // inside the screen.
         m_figuresWindow->adjustSize();
-        QPoint at = mapToGlobal(QPoint(0, height()));
-        if (const QScreen* screen = this->screen()) {
+        const QRect main = m_window.frameGeometry();
+        const QSize size = m_figuresWindow->frameGeometry().size();
+        QPoint at(main.right() + 1, main.top());
+        if (const QScreen* screen = m_window.screen()) {
             const QRect free = screen->availableGeometry();
-            const QSize size = m_figuresWindow->frameGeometry().size();
-            at.setX(std::clamp(at.x(), free.left(), std::max(free.left(), free.right() - size.width())));
-            at.setY(std::clamp(at.y(), free.top(), std::max(free.top(), free.bottom() - size.height())));
+            if (main.right() + size.width() > free.right() && main.left() - size.width() >= free.left())
+                at.setX(main.left() - size.width());
+            at.setX(std::clamp(at.x(), free.left(), std::max(free.left(), free.right() + 1 - size.width())));
+            at.setY(std::clamp(at.y(), free.top(), std::max(free.top(), free.bottom() + 1 - size.height())));
         }
         m_figuresWindow->move(at);
         m_placed = true;

@@ -4,7 +4,6 @@
 #include <QWidget>
 
 #include "gamut/GamutFigures.h"
-#include "gamut/GamutFigures.h"
 
 class QLabel;
 class QTableWidget;
@@ -27,12 +26,24 @@ public:
     // The table from the rows' current solids, in the current language's style.
     void Refresh();
 
+    // The table as the window shows it, as tab-separated text: a first line of the column
+    // names after the title, then one line per row, its name first. Empty without a table.
+    QString TableText() const;
+    // TableText to the clipboard (the Copy button and Ctrl+C); false when there is no table.
+    bool CopyTable() const;
+
 private:
     void ShowTable();
+    // The place kept for the table: four rows high, as wide as the names need.
+    void FitPlace();
 
     const RowModel& m_rows;
+    QLabel* m_explanation = nullptr;
     QLabel* m_empty = nullptr;
     QTableWidget* m_table = nullptr;
+    QWidget* m_place = nullptr;
+    QPushButton* m_copy = nullptr;
+    QSize m_fourRows;
     GamutFigures m_figures;
 };
 
@@ -47,11 +58,15 @@ public:
 
     QDialog* FiguresWindow() const { return m_figuresWindow; }
 
-    // Shows the table's window (below the button the first time) and brings it to the front.
+    // Shows the table's window (the first time beside the main window, within the screen) and
+    // brings it to the front.
     void OpenFigures();
+    GamutFiguresPanel* Panel() const { return m_panel; }
 
 private:
+    QWidget& m_window;
     QDialog* m_figuresWindow = nullptr; // child of the window
+    GamutFiguresPanel* m_panel = nullptr; // child of the figures window
     bool m_placed = false;
 };
 

@@ -114,6 +114,7 @@ PlotView::PlotView(const RowModel& rows, const ColourProbeState& probe, QWidget*
     m_export = new QToolButton(this);
     m_export->setObjectName(QStringLiteral("exportButton"));
     m_export->setText(LoadText(ids::kExportView));
+    m_export->setToolTip(LoadText(ids::kTipExportView));
     m_export->setPopupMode(QToolButton::InstantPopup);
     auto* menu = new QMenu(m_export);
     menu->addAction(LoadText(ids::kExportPng), this, &PlotView::ExportPng)->setObjectName(QStringLiteral("exportPng"));

@@ -49,6 +49,7 @@ RingsView::RingsView(const RowModel& rows, const ColourProbeState& probe, QWidge
     m_chooser->setObjectName(QStringLiteral("referenceChooser"));
     m_chooser->setSizeAdjustPolicy(QComboBox::AdjustToContents);
     label->setBuddy(m_chooser);
+    m_chooser->setToolTip(LoadText(ids::kTipRingsReference));
     Controls()->addWidget(label);
     Controls()->addWidget(m_chooser);
     Controls()->addStretch(1);

@@ -52,6 +52,7 @@ QVariant RowModel::data(const QModelIndex& index, int role) const
     case VisibleRole: return slot.visible;
     case NaturalColoursRole: return slot.naturalColours;
     case OpacityRole: return int(slot.opacity);
+    case StyleRole: return int(slot.style);
     case Qt::TextAlignmentRole:
         // The profile name keeps the view's own alignment.
         if (index.column() == ProfileColumn)
@@ -103,6 +104,7 @@ void RowModel::PreparePending(const ProfileRecord& record, std::int16_t shapeInd
     slot.visible = true;
     slot.opacity = kFullOpacity;
     slot.naturalColours = true;
+    slot.style = DisplayStyle::Flat;
     emit pendingPrepared(m_count);
 }
 
@@ -158,6 +160,14 @@ void RowModel::SetOpacity(int row, int percent)
         return;
     m_slots[std::size_t(row)].opacity = static_cast<std::int16_t>(percent);
     RowChanged(row, OpacityRole);
+}
+
+void RowModel::SetStyle(int row, DisplayStyle style)
+{
+    if (row < 0 || row >= m_count || !ValidDisplayStyle(int(style)))
+        return;
+    m_slots[std::size_t(row)].style = style;
+    RowChanged(row, StyleRole);
 }
 
 void RowModel::RowChanged(int row, int role)

@@ -28,6 +28,7 @@ public:
         NaturalColoursRole,             // bool: own colours, or the row's solid colour
         OpacityRole,                    // int, percent
         ShapeRole,                      // the row's shape and solid were built anew
+        StyleRole,                      // int: the row's DisplayStyle
     };
 
     // `services` resolve a listed name to the file it stands for (the profile's tooltip);
@@ -48,7 +49,7 @@ public:
     const std::vector<GamutSolid>& Solids() const { return m_solids; }
 
     // Add: the slot after the last row takes the record and a row's defaults (shown, own
-    // colours, opaque) and the viewport entry; pendingPrepared. It stays outside the list,
+    // colours, opaque, flat) and the viewport entry; pendingPrepared. It stays outside the list,
     // so a build that fails leaves the list as it was.
     void PreparePending(const ProfileRecord& record, std::int16_t shapeIndex);
     // The slot the pending row's shape is built into; null when four rows are listed.
@@ -64,6 +65,7 @@ public:
     void SetVisible(int row, bool visible);
     void SetNaturalColours(int row, bool natural);
     void SetOpacity(int row, int percent);
+    void SetStyle(int row, DisplayStyle style);
 
 signals:
     void pendingPrepared(int row);

@@ -60,6 +60,9 @@ SliceView::SliceView(SectionPlane plane, const RowModel& rows, const ColourProbe
     m_field->setSingleStep(lightness ? 1.0 : 5.0);
     m_field->setKeyboardTracking(false);
     label->setBuddy(m_field);
+    const QString tip = LoadText(lightness ? ids::kTipSliceLightness : ids::kTipSliceHue);
+    m_slider->setToolTip(tip);
+    m_field->setToolTip(tip);
     Controls()->addWidget(label);
     Controls()->addWidget(m_slider, 1);
     Controls()->addWidget(m_field);

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 
+#include <QKeyEvent>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTreeView>
@@ -37,7 +38,24 @@ ViewListPanel::ViewListPanel(RowModel& rows, const ViewerEnvironment& env, QWidg
 
     connect(m_ui->addButton, &QPushButton::clicked, this, &ViewListPanel::OnAdd);
     connect(m_ui->removeButton, &QPushButton::clicked, this, &ViewListPanel::OnRemove);
+    // Delete in the list does what Remove does, question included. Filtered from the list's
+    // own keys rather than a shortcut, which the item view would take as its own key.
+    list->installEventFilter(this);
 }
+
+bool ViewListPanel::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == m_ui->viewList && event->type() == QEvent::KeyPress) {
+        const auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_Delete && key->modifiers() == Qt::NoModifier) {
+            OnRemove();
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+QPushButton* ViewListPanel::AddButton() const { return m_ui->addButton; }
 
 ViewListPanel::~ViewListPanel() = default;
 

@@ -16,6 +16,8 @@ namespace Ui {
 class ViewListPanel;
 }
 
+class QPushButton;
+
 namespace quillon {
 
 class C3DScrollView;
@@ -49,6 +51,7 @@ public:
     void SetViewport(C3DScrollView* viewport) { m_viewport = viewport; }
     // A further command in the column below Add and Remove, after its stretch.
     void AddCommand(QWidget* command, Qt::Alignment alignment);
+    QPushButton* AddButton() const;
 
     void OnAdd();
     // Profile files by full path (bytes, as the file system names them), in order, each
@@ -64,6 +67,9 @@ public:
     // viewport's entry `shapeIndex`.
     GamutShapeBuild BuildGamutShape(LoadedProfileSet& set, int row, std::int16_t shapeIndex,
                                     const LoadedProfile& profile);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     int LowestFreeShapeEntry() const;

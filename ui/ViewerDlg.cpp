@@ -1,5 +1,6 @@
 #include "ui/ViewerDlg.h"
 
+#include <algorithm>
 #include <filesystem>
 
 #include <QAction>
@@ -8,6 +9,10 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QShowEvent>
 #include <QSysInfo>
 #include <QToolButton>
 #include <QVBoxLayout>
@@ -24,12 +29,79 @@
 #include "ui/ProfileChoice.h"
 #include "ui/RowModel.h"
 #include "ui/ViewArea.h"
+#include "ui/ViewControlsPanel.h"
 #include "ui/ViewListPanel.h"
 #include "ui/ViewportRows.h"
 #include "view3d/C3DScrollView.h"
 #include "ui_ViewerDlg.h"
 
 namespace quillon {
+namespace {
+
+// The viewport's size the window asks for where the screen has room; on a smaller screen it
+// takes what the list and the side panel leave.
+constexpr QSize kPreferredViewport(615, 494);
+// Room kept for a window manager's frame before the window has one to measure.
+constexpr QSize kFrameAllowance(8, 32);
+
+// The side panel's scroll area: as wide as its contents at their narrowest, with room for
+// the scroll bar, and as short as the window needs, so that groups growing (verdict lines, the
+// named-colour combos) scroll instead of growing the window past the screen.
+class SidePanelScroll : public QScrollArea {
+public:
+    explicit SidePanelScroll(QWidget* parent) : QScrollArea(parent)
+    {
+        setObjectName(QStringLiteral("sidePanelScroll"));
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+        setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Expanding);
+    }
+    void SetContents(QWidget* contents)
+    {
+        setWidget(contents);
+        contents->installEventFilter(this);
+    }
+    QSize minimumSizeHint() const override
+    {
+        return {ContentsWidth(), verticalScrollBar()->sizeHint().height() * 3};
+    }
+    QSize sizeHint() const override
+    {
+        return {ContentsWidth(), widget() ? widget()->sizeHint().height() + 2 * frameWidth() : 0};
+    }
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched == widget() && event->type() == QEvent::LayoutRequest)
+            updateGeometry(); // the contents' width may have changed
+        return QScrollArea::eventFilter(watched, event);
+    }
+
+private:
+    int ContentsWidth() const
+    {
+        const int contents = widget() ? widget()->minimumSizeHint().width() : 0;
+        return contents + verticalScrollBar()->sizeHint().width() + 2 * frameWidth();
+    }
+};
+
+struct ToolTip {
+    const char* objectName;
+    int textId;
+};
+// Controls whose tooltip is fixed; the display parameters and the view's group set their own.
+constexpr ToolTip kToolTips[] = {
+    {"addButton", ids::kTipAdd},         {"removeButton", ids::kTipRemove},
+    {"viewList", ids::kTipViewList},     {"topViewButton", ids::kTipTopView},
+    {"showPoint", ids::kTipShowPoint},   {"format", ids::kTipFormat},
+    {"valueEdit1", ids::kTipValue},      {"valueEdit2", ids::kTipValue},
+    {"valueEdit3", ids::kTipValue},      {"ncpProfile", ids::kTipNcpProfile},
+    {"ncpColour", ids::kTipNcpColour},   {"coverageButton", ids::kTipCoverage},
+};
+
+} // namespace
 
 ViewerEnvironment ViewerEnvironment::Default()
 {
@@ -77,9 +149,6 @@ void CViewerDlg::InitDialog()
     m_list->AddCommand(aboutButton, Qt::AlignRight);
     m_ui->rightColumn->insertWidget(0, m_display);
     m_ui->rightColumn->insertWidget(2, m_probe);
-    // Top view comes between the display parameters and the probe.
-    if (auto* lastRowControl = m_display->findChild<QWidget*>(QStringLiteral("opacity%1").arg(kRows)))
-        QWidget::setTabOrder(lastRowControl, m_ui->topViewButton);
 
     ApplyDialogTexts(this);
     // A dialog without minimise or maximise box, but one that may be resized.
@@ -111,10 +180,92 @@ void CViewerDlg::InitDialog()
     connect(m_probe, &ColourProbePanel::redrawNeeded, m_viewport, [this] { m_viewport->update(); });
     connect(m_probe, &ColourProbePanel::redrawNeeded, m_viewArea, &ViewArea::ProbeChanged);
     m_probe->Connect();
+    // The camera's presets and the view's choices take the Top view button's place, between
+    // the display parameters and the probe.
+    m_ui->rightColumn->removeWidget(m_ui->topViewButton);
+    m_ui->rightColumn->insertWidget(1, new ViewControlsPanel(*m_viewport, *m_ui->topViewButton, this));
     // Volumes in the view list; the coverage table opens from a button below the probe.
     m_ui->rightColumn->insertWidget(m_ui->rightColumn->count() - 1, new GamutFiguresButton(*m_rows, *this, this), 0,
                                     Qt::AlignHCenter);
+    PlaceSidePanel();
+    for (const ToolTip& tip : kToolTips)
+        if (auto* control = findChild<QWidget*>(QString::fromLatin1(tip.objectName)))
+            control->setToolTip(LoadText(tip.textId));
+    m_viewport->setToolTip(LoadText(ids::kTipViewport));
     SetBoxOwner(this);
+    FitToScreen();
+    // The first thing a new user does.
+    m_list->AddButton()->setFocus();
+}
+
+void CViewerDlg::PlaceSidePanel()
+{
+    // The column of panels scrolls within the window's height; the viewport takes the rest.
+    auto* contents = new QWidget();
+    contents->setObjectName(QStringLiteral("sidePanel"));
+    m_ui->bottomLayout->removeItem(m_ui->rightColumn);
+    m_ui->rightColumn->setParent(nullptr);
+    // Level with the viewport's top: every line counts on a small screen.
+    m_ui->rightColumn->setContentsMargins(0, 0, 0, 0);
+    contents->setLayout(m_ui->rightColumn);
+    auto* scroll = new SidePanelScroll(this);
+    scroll->SetContents(contents);
+    m_ui->bottomLayout->addWidget(scroll);
+}
+
+QRect CViewerDlg::AvailableArea() const
+{
+    const QScreen* screen = this->screen();
+    if (!screen)
+        return {};
+    QRect free = screen->availableGeometry();
+    // A window manager's frame, measured once there is one.
+    const QSize frame = isVisible() ? frameGeometry().size() - geometry().size() : kFrameAllowance;
+    free.setSize(free.size() - frame.expandedTo(QSize(0, 0)));
+    return free;
+}
+
+void CViewerDlg::FitToScreen()
+{
+    // The layout's wish, with the viewport at its preferred size, within the screen; never
+    // below the window's minimum.
+    if (layout())
+        layout()->activate();
+    QSize wanted = sizeHint();
+    const QSize frame = m_ui->viewportFrame->sizeHint().expandedTo(m_ui->viewportFrame->minimumSize());
+    wanted += (kPreferredViewport - frame).expandedTo(QSize(0, 0));
+    const QRect free = AvailableArea();
+    if (free.isValid())
+        wanted = wanted.boundedTo(free.size());
+    resize(wanted.expandedTo(minimumSizeHint()));
+}
+
+void CViewerDlg::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (m_placedOnScreen || event->spontaneous())
+        return;
+    m_placedOnScreen = true;
+    // Inside the screen, frame included, once the window has been placed.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            const QScreen* screen = this->screen();
+            if (!screen)
+                return;
+            const QRect free = screen->availableGeometry();
+            QRect frame = frameGeometry();
+            const QSize decoration = frame.size() - size();
+            if (frame.width() > free.width() || frame.height() > free.height())
+                resize(size().boundedTo(free.size() - decoration).expandedTo(minimumSizeHint()));
+            frame = frameGeometry();
+            QPoint at = frame.topLeft();
+            at.setX(std::clamp(at.x(), free.left(), std::max(free.left(), free.right() + 1 - frame.width())));
+            at.setY(std::clamp(at.y(), free.top(), std::max(free.top(), free.bottom() + 1 - frame.height())));
+            if (at != frame.topLeft())
+                move(at);
+        },
+        Qt::QueuedConnection);
 }
 
 void CViewerDlg::CreateViewport()

@@ -17,6 +17,7 @@ class QDragEnterEvent;
 class QDragMoveEvent;
 class QDropEvent;
 class QMimeData;
+class QShowEvent;
 
 namespace Ui {
 class ViewerDlg;
@@ -84,6 +85,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    // The first show keeps the whole window, frame included, inside the screen.
+    void showEvent(QShowEvent* event) override;
     // Profile files dropped on the window are added in order, as Add adds a chosen one.
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
@@ -92,6 +95,12 @@ protected:
 private:
     void InitDialog();
     void CreateViewport();
+    // The column right of the viewport into a scroll area of its own.
+    void PlaceSidePanel();
+    // A first size: the viewport at its preferred size where the screen has room.
+    void FitToScreen();
+    // The screen's free area less the window manager's frame.
+    QRect AvailableArea() const;
 
     ViewerEnvironment m_env;
     std::unique_ptr<Ui::ViewerDlg> m_ui;
@@ -103,6 +112,7 @@ private:
     ViewportRows* m_viewportRows = nullptr;
     ViewArea* m_viewArea = nullptr;              // holds the viewport's frame
     QAction* m_aboutAction = nullptr;
+    bool m_placedOnScreen = false;
 };
 
 } // namespace quillon

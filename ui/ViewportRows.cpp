@@ -22,7 +22,8 @@ void ViewportRows::RowsChanged(const QModelIndex& topLeft, const QModelIndex& bo
         const ViewSlot& slot = m_rows.Slot(row);
         if (roles.contains(RowModel::VisibleRole))
             m_viewport.SetShapeVisible(slot.shapeIndex, slot.visible); // redraws; no recompile
-        if (roles.contains(RowModel::NaturalColoursRole) || roles.contains(RowModel::OpacityRole))
+        if (roles.contains(RowModel::NaturalColoursRole) || roles.contains(RowModel::OpacityRole) ||
+            roles.contains(RowModel::StyleRole))
             Recompile(row);
     }
 }
@@ -46,6 +47,7 @@ void ViewportRows::RowsAdded(int first, int last)
         if (entry >= 0 && entry < kShapeCount)
             m_compiledRow[std::size_t(entry)] = row;
     }
+    m_viewport.FitAfterAdd();
 }
 
 void ViewportRows::ListChanged()

@@ -10,6 +10,7 @@
 #include <QOpenGLWidget>
 #include <QString>
 
+#include "view3d/DisplayStyle.h"
 #include "view3d/GlbExport.h"
 #include "view3d/ShapeEntry.h"
 #include "view3d/ShapeMesh.h"
@@ -18,9 +19,13 @@
 #include "view3d/ViewSlot.h"
 
 class QAction;
+class QImage;
 class QLabel;
+class QPainter;
 
 namespace quillon {
+
+class DisplayListRange;
 
 // The 3D viewport: half-axes at L* 0 and 100, six labels, the probe marker and up to
 // four gamut shapes, redrawn whole on every paint. Needs a compatibility-profile
@@ -35,6 +40,12 @@ namespace quillon {
 // The view only reads through the four probe pointers, at every frame; a null pointer
 // or a zero flag hides the marker. Probe changes need only Invalidate().
 // If no usable OpenGL context can be had, the view shows ContextErrorText() instead.
+//
+// Beyond that look, each a choice of its own (actions of the view's context menu, which the
+// window's controls also use): a display style per shape (the slot's `style`), a legend, the
+// axes' scale, an outlined probe marker of at least 10 pixels, the parallel projection,
+// fitting the shapes into the frame after an Add, and camera presets. The view takes the
+// keyboard focus on a click: arrows turn, + and - zoom, Home resets.
 class C3DScrollView : public QOpenGLWidget {
 public:
     explicit C3DScrollView(QWidget* parent = nullptr);
@@ -84,6 +95,37 @@ public:
 
     // Looks down the L* axis from L* 100 (+a* right, +b* up); keeps the zoom; redraws.
     void TopView();
+    // a* across (+a* right, L* up), and b* across (+b* right); keep the zoom; redraw.
+    void FrontView();
+    void SideView();
+    // The start's camera (30 / 30 degrees, zoom 1, no pan); redraws.
+    void ResetView();
+    // The visible shapes as large as the frame holds them, centred; nothing shown: the
+    // start's zoom. Redraws.
+    void FitToView();
+    // After an Add: when the fit option is on, zooms out just enough that no visible shape
+    // is cut by the frame's edges; never zooms in.
+    void FitAfterAdd();
+
+    // The view's choices, each also a checkable action of its context menu; each redraws.
+    enum class Option { Legend, Scale, OutlinedMarker, Orthographic, FitOnAdd };
+    static constexpr int kOptionCount = 5;
+    void SetOption(Option option, bool on);
+    bool OptionOn(Option option) const;
+    QAction* OptionAction(Option option) const;
+    // Front, Side, Reset, Fit (and Top view, which the window's button calls).
+    enum class Command { Front, Side, Top, Reset, Fit };
+    static constexpr int kCommandCount = 5;
+    QAction* CommandAction(Command command) const;
+
+    // A legend line per drawn shape, by row: what the legend shows.
+    struct LegendEntry {
+        int row = 0;               // 0 .. 3
+        std::string name;          // the profile's bare file name
+        DisplayStyle style = DisplayStyle::Flat;
+        bool naturalColours = false;
+    };
+    std::vector<LegendEntry> Legend() const;
 
     const ViewCamera& Camera() const { return m_camera; }
 
@@ -100,10 +142,17 @@ public:
     using SavePathChooser = std::function<QString(QWidget* parent, const QString& caption,
                                                   const QString& filter, const QString& suffix)>;
     void SetSavePathChooser(SavePathChooser chooser) { m_savePathChooser = std::move(chooser); }
-    // True when a file was written.
-    bool SaveViewAsPng();
+    // True when a file was written. The picture is opaque, as the screen shows it, at the
+    // view's size times `scale` (1, 2 or 4: larger for print, rendered offscreen).
+    bool SaveViewAsPng(int scale = 1);
     bool ExportShapes();
     QAction* SaveViewAction() const { return m_saveViewAction; }
+    // "Save view as PNG at 2x size..." and "... 4x ..."; null for other scales.
+    QAction* SaveLargeViewAction(int scale) const;
+    // The frame as the screen shows it, opaque (RGB32), at `scale` times the view's size in
+    // device pixels (scale 1: the widget's own frame). Null when there is no usable context,
+    // the scale is outside 1 .. 4 or the offscreen frame cannot be had.
+    QImage RenderImage(int scale);
     QAction* ExportShapesAction() const { return m_exportShapesAction; }
     // The shapes drawn now (in use and visible), named by their profiles' file names.
     std::vector<GlbShape> VisibleShapes() const;
@@ -117,6 +166,7 @@ protected:
     void mouseReleaseEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
     // Probe marker (list 17), half-axes (list 20) and the 96 glyph lists; once per context.
     void BuildSceneLists();
@@ -127,6 +177,19 @@ protected:
     void SetProjection(int width, int height);
 
 private:
+    // RenderScene, then what is painted over it and the alpha made opaque; the frame
+    // buffer is bound, its size in device pixels given.
+    void PaintFrame(int pixelWidth, int pixelHeight, double paintScale);
+    void PaintOverlays(int pixelWidth, int pixelHeight);
+    void DrawScaleLines();
+    float ShapesChromaReach() const;
+    void ApplyProjection(int pixelWidth, int pixelHeight);
+    void DrawShapes();
+    // The probe marker's enlargement so that it spans at least 10 pixels (1: as specified).
+    double MarkerBoost(int pixelHeight) const;
+    std::vector<ScenePoint> VisibleShapePoints() const;
+    void SetUpViewActions();
+    void SwapGlyphLists(DisplayListRange& other);
     void UploadPendingShapes();
     void ReleaseGl();
     void ShowContextError();
@@ -161,6 +224,15 @@ private:
     SavePathChooser m_savePathChooser;
     QAction* m_saveViewAction = nullptr;     // child, owned by Qt
     QAction* m_exportShapesAction = nullptr; // child, owned by Qt
+    std::array<QAction*, 2> m_saveLargeActions{}; // 2x, 4x; children
+    std::array<QAction*, kOptionCount> m_optionActions{}; // children
+    std::array<QAction*, kCommandCount> m_commandActions{}; // children
+
+    // Set while a frame is rendered offscreen: line widths and glyphs grow with it.
+    int m_renderScale = 1;
+    // Device pixels per logical pixel of the frame being painted (the screen's ratio times
+    // m_renderScale).
+    double m_paintScale = 1.0;
 };
 
 } // namespace quillon

@@ -32,6 +32,9 @@ constexpr double kFieldOfViewDegrees = 30.0;
 constexpr double kNearPlane = 1.0;
 constexpr double kFarPlane = 10.0;
 constexpr double kEyeDistance = 7.0;
+// Half the height of the frame in the plane of the scene's centre: 7 tan(15 degrees). The
+// parallel projection uses it so that the centre keeps its size when switching.
+constexpr double kCentrePlaneHalfHeight = 1.8756443470178588;
 
 // A client area with no width or no height shows nothing; any finite positive aspect
 // keeps the projection matrix finite, so it gets a square one.

@@ -91,21 +91,93 @@ DisplayListRange CompileGlyphs(const std::vector<GlyphBitmap>& glyphs)
     return lists;
 }
 
+namespace {
+
+GLenum PrimitiveOf(MeshPrimitive kind)
+{
+    switch (kind) {
+    case MeshPrimitive::TriangleStrip: return GL_TRIANGLE_STRIP;
+    case MeshPrimitive::LineLoop: return GL_LINE_LOOP;
+    case MeshPrimitive::LineStrip: return GL_LINE_STRIP;
+    }
+    return GL_LINE_STRIP;
+}
+
+void EmitRun(const MeshRun& run, bool normals)
+{
+    glBegin(PrimitiveOf(run.kind));
+    if (!run.perVertexColour)
+        SetColour(run.colour);
+    for (const MeshVertex& v : run.vertices) {
+        if (run.perVertexColour)
+            SetColour(v.colour);
+        if (normals)
+            glNormal3f(v.nx, v.ny, v.nz);
+        glVertex3f(v.x, v.y, v.z);
+    }
+    glEnd();
+}
+
+} // namespace
+
 void CompileShapeMesh(GLuint list, const ShapeMesh& mesh)
 {
     glNewList(list, GL_COMPILE);
-    for (const MeshRun& run : mesh.runs) {
-        glBegin(run.kind == MeshPrimitive::TriangleStrip ? GL_TRIANGLE_STRIP : GL_LINE_LOOP);
-        if (!run.perVertexColour)
-            SetColour(run.colour);
-        for (const MeshVertex& v : run.vertices) {
-            if (run.perVertexColour)
-                SetColour(v.colour);
-            glVertex3f(v.x, v.y, v.z);
+    const bool shaded = mesh.style == DisplayStyle::Shaded;
+    if (mesh.style == DisplayStyle::Wireframe) {
+        for (const MeshRun& run : WireframeRuns(mesh))
+            EmitRun(run, false);
+        for (const MeshRun& run : mesh.runs)
+            if (run.kind != MeshPrimitive::TriangleStrip)
+                EmitRun(run, false);
+    } else {
+        // The light (set up by the frame, fixed to the camera) shades the surface only; the
+        // footprint keeps its flat colour.
+        if (shaded)
+            glEnable(GL_LIGHTING);
+        bool lit = shaded;
+        for (const MeshRun& run : mesh.runs) {
+            if (lit && run.kind != MeshPrimitive::TriangleStrip) {
+                glDisable(GL_LIGHTING);
+                lit = false;
+            }
+            EmitRun(run, lit);
         }
-        glEnd();
+        if (lit)
+            glDisable(GL_LIGHTING);
     }
     glEndList();
+}
+
+void SetUpCameraLight()
+{
+    // A white light from slightly above and left of the eye, set with the model-view matrix
+    // at identity so that it turns with the camera. Ambient and diffuse add up to 1 and
+    // nothing is specular: a lit colour is the vertex colour times 0.3 .. 1, same hue.
+    constexpr GLfloat kDirection[4] = {-0.35f, 0.45f, 1.0f, 0.0f};
+    constexpr GLfloat kAmbient[4] = {0.3f, 0.3f, 0.3f, 1.0f};
+    constexpr GLfloat kDiffuse[4] = {0.7f, 0.7f, 0.7f, 1.0f};
+    constexpr GLfloat kNone[4] = {0.0f, 0.0f, 0.0f, 1.0f};
+    glLightfv(GL_LIGHT0, GL_POSITION, kDirection);
+    glLightfv(GL_LIGHT0, GL_AMBIENT, kAmbient);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, kDiffuse);
+    glLightfv(GL_LIGHT0, GL_SPECULAR, kNone);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, kNone);
+    glLightModeli(GL_LIGHT_MODEL_TWO_SIDE, GL_FALSE);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_SPECULAR, kNone);
+    glMaterialfv(GL_FRONT_AND_BACK, GL_EMISSION, kNone);
+    glEnable(GL_LIGHT0);
+}
+
+void DrawSegments(const std::vector<ScaleSegment>& segments, const float (&colour)[4])
+{
+    glColor4fv(colour);
+    glBegin(GL_LINES);
+    for (const ScaleSegment& s : segments) {
+        glVertex3f(s.from.x, s.from.y, s.from.z);
+        glVertex3f(s.to.x, s.to.y, s.to.z);
+    }
+    glEnd();
 }
 
 } // namespace quillon

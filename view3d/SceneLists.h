@@ -3,6 +3,7 @@
 
 #include <qopengl.h>
 
+#include "view3d/AxisScale.h"
 #include "view3d/DisplayListRange.h"
 #include "view3d/GlyphBitmaps.h"
 #include "view3d/ShapeMesh.h"
@@ -20,6 +21,15 @@ void CompileHalfAxes(GLuint list);
 // One list per glyph, consecutive, from glGenLists. Empty when the lists cannot be had.
 DisplayListRange CompileGlyphs(const std::vector<GlyphBitmap>& glyphs);
 
+// In the mesh's style: flat (the vertex colours, unlit), shaded (lit, with the mesh's
+// normals) or wireframe (WireframeRuns); the footprint is flat in every style.
 void CompileShapeMesh(GLuint list, const ShapeMesh& mesh);
+
+// Light 0 fixed to the camera; the model-view matrix must be the identity. Lighting itself
+// is switched on only inside shaded shapes' lists.
+void SetUpCameraLight();
+
+// Immediate-mode lines, for the axes' scale (a few dozen segments a frame).
+void DrawSegments(const std::vector<ScaleSegment>& segments, const float (&colour)[4]);
 
 } // namespace quillon

@@ -1,7 +1,9 @@
 #pragma once
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
+#include "view3d/DisplayStyle.h"
 #include "view3d/ViewSlot.h"
 
 namespace quillon {
@@ -18,9 +20,14 @@ struct MeshVertex {
     float y = 0.0f;
     float z = 0.0f;
     MeshColour colour;
+    // Outward unit normal of the net at this vertex (the area-weighted mean of the faces
+    // round it); zero for the footprint's points. Only the shaded style sends it.
+    float nx = 0.0f;
+    float ny = 0.0f;
+    float nz = 0.0f;
 };
 
-enum class MeshPrimitive { TriangleStrip, LineLoop };
+enum class MeshPrimitive { TriangleStrip, LineLoop, LineStrip };
 
 // One glBegin/glEnd run. A single-coloured run sets its colour once before the vertices.
 struct MeshRun {
@@ -35,7 +42,26 @@ struct MeshRun {
 struct ShapeMesh {
     std::vector<MeshRun> runs; // n strips, then the footprint loop
     float sortKey = 0.0f;      // 0 raised to the largest b* of the strip points
+    DisplayStyle style = DisplayStyle::Flat;
+    int row = 0;               // the row whose solid colour it was compiled in
+    bool naturalColours = false;
+    float alpha = 1.0f;        // the surface's, from the slot's opacity
+    // The middle of the net's bounding box, and the volume the net encloses (scene units):
+    // the order translucent shapes are drawn in and which of two touching surfaces shows.
+    float centreX = 0.0f, centreY = 0.0f, centreZ = 0.0f;
+    double volume = 0.0;
+    float chromaReach = 0.0f;  // the largest |a*| or |b*| of the net, for the axes' scale
+
+    bool Translucent() const { return alpha < 1.0f; }
 };
+
+// The lines of the wireframe style, taken from a mesh's strips: meridians (top pole, every
+// band of a sector, bottom pole) and rings (one band through all sectors), in the strips'
+// vertex colours; every sector's and band's for a net of up to 2 * kWireframeLines - 1, every
+// second (third, ...) for larger ones, the lowest band always among them. Empty for a mesh
+// without strips.
+constexpr std::size_t kWireframeLines = 16;
+std::vector<MeshRun> WireframeRuns(const ShapeMesh& mesh);
 
 // The hue of each row, the one source for the viewport's solid colours and the list's
 // swatches: red, blue, green, magenta, each channel fully on or off.

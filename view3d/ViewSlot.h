@@ -3,6 +3,7 @@
 
 #include "gamut/GamutShape.h"
 #include "profiles/ProfileRecord.h"
+#include "view3d/DisplayStyle.h"
 
 namespace quillon {
 
@@ -17,6 +18,7 @@ struct ViewSlot {
     bool visible = false;
     bool naturalColours = false;
     std::int16_t opacity = 0; // percent
+    DisplayStyle style = DisplayStyle::Flat;
 };
 
 } // namespace quillon

@@ -58,14 +58,18 @@ void C3DScrollView::SetUpSaveActions()
     m_savePathChooser = AskWithFileDialog;
     m_saveViewAction = new QAction(LoadText(ids::kSaveView), this);
     m_saveViewAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    m_saveLargeActions[0] = new QAction(LoadText(ids::kSaveViewTwice), this);
+    m_saveLargeActions[1] = new QAction(LoadText(ids::kSaveViewFourTimes), this);
     m_exportShapesAction = new QAction(LoadText(ids::kExportShapes), this);
     m_exportShapesAction->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
-    for (QAction* action : {m_saveViewAction, m_exportShapesAction}) {
+    for (QAction* action : {m_saveViewAction, m_saveLargeActions[0], m_saveLargeActions[1], m_exportShapesAction}) {
         // Anywhere in the window that holds the view, not only when the view has the focus.
         action->setShortcutContext(Qt::WindowShortcut);
         addAction(action);
     }
-    connect(m_saveViewAction, &QAction::triggered, this, [this] { SaveViewAsPng(); });
+    connect(m_saveViewAction, &QAction::triggered, this, [this] { SaveViewAsPng(1); });
+    connect(m_saveLargeActions[0], &QAction::triggered, this, [this] { SaveViewAsPng(2); });
+    connect(m_saveLargeActions[1], &QAction::triggered, this, [this] { SaveViewAsPng(4); });
     connect(m_exportShapesAction, &QAction::triggered, this, [this] { ExportShapes(); });
     setContextMenuPolicy(Qt::ActionsContextMenu);
 }
@@ -79,11 +83,18 @@ QString C3DScrollView::AskSavePath(int captionId, int filterId, const char* suff
     return m_savePathChooser(this, caption, LoadText(filterId), QString::fromLatin1(suffix));
 }
 
-bool C3DScrollView::SaveViewAsPng()
+QAction* C3DScrollView::SaveLargeViewAction(int scale) const
+{
+    return scale == 2 ? m_saveLargeActions[0] : scale == 4 ? m_saveLargeActions[1] : nullptr;
+}
+
+bool C3DScrollView::SaveViewAsPng(int scale)
 {
     // Taken before the dialog opens: the frame the user asked for, not one redrawn later.
-    const QImage frame = (!m_contextFailed && isValid()) ? grabFramebuffer() : QImage();
-    const QString path = AskSavePath(ids::kSaveView, ids::kPngFilter, "png");
+    // Opaque, as the screen shows it (RenderImage).
+    const QImage frame = RenderImage(scale);
+    const int captionId = scale == 2 ? ids::kSaveViewTwice : scale == 4 ? ids::kSaveViewFourTimes : ids::kSaveView;
+    const QString path = AskSavePath(captionId, ids::kPngFilter, "png");
     if (path.isEmpty())
         return false;
     const QString failed = frame.isNull() ? LoadText(ids::kViewNotCaptured)

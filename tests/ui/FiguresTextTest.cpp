@@ -1,5 +1,6 @@
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include <QLocale>
 #include <gtest/gtest.h>
@@ -101,6 +102,26 @@ TEST(FiguresText, EveryIdHasATextInEachLanguage)
             EXPECT_FALSE(LoadText(id).isEmpty()) << id << " language " << int(language);
     }
     SetCurrentLanguage(Language::English);
+}
+
+TEST(FiguresText, TablesCopyAsTabSeparatedLines)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::vector<QString>> rows;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"none", {}, ""},
+        {"a title row and a row", {{"Coverage (%)", "1  a.icc", "2  b.icc"}, {"1  a.icc", "\u2014", "97.3"}},
+         "Coverage (%)\t1  a.icc\t2  b.icc\n1  a.icc\t\u2014\t97.3\n"},
+        {"an empty cell keeps its place", {{"x", "", "y"}}, "x\t\ty\n"},
+        {"tabs and line breaks inside a name cannot split it", {{"1  odd\tname\n.icc", "97,3"}},
+         "1  odd name .icc\t97,3\n"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TabSeparated(c.rows), QString::fromUtf8(c.text)) << c.name;
+    EXPECT_EQ(CoverageRowName(0, QStringLiteral("sRGB.icc")), QStringLiteral("1  sRGB.icc"));
 }
 
 } // namespace

@@ -56,8 +56,11 @@ protected:
         const int n = static_cast<int>(solids.size());
         ASSERT_EQ(Table()->rowCount(), n);
         ASSERT_EQ(Table()->columnCount(), n);
+        const std::vector<std::string> names = ListColumn(RowModel::ProfileColumn);
         for (int i = 0; i < n; ++i) {
-            EXPECT_EQ(Table()->verticalHeaderItem(i)->text(), QString::number(i + 1));
+            // Rows by number and profile, columns by number.
+            EXPECT_EQ(Table()->verticalHeaderItem(i)->text(),
+                      QString::number(i + 1) + "  " + QString::fromStdString(names[std::size_t(i)]));
             EXPECT_EQ(Table()->horizontalHeaderItem(i)->text(), QString::number(i + 1));
             for (int j = 0; j < n; ++j) {
                 if (i == j) {

@@ -1,4 +1,6 @@
 #include <array>
+#include <cmath>
+#include <memory>
 
 #include <gtest/gtest.h>
 
@@ -209,4 +211,113 @@ TEST(ShapeMesh, RefusesRowsAndGridSizesOutOfRange)
             EXPECT_EQ(mesh.runs.size(), std::size_t(c.gridSize) + 1);
         }
     }
+}
+
+TEST(ShapeMesh, NormalsAreUnitAndPointOutwards)
+{
+    struct Case {
+        const char* name;
+        std::unique_ptr<ViewSlot> slot;
+        double least; // the smallest cosine to the direction from the middle
+    };
+    Case cases[] = {{"ball", testing_shapes::Ball(32, 40), 0.99},
+                    {"cube-like prism", Prism(4, 60, 20, 80), 0.3},
+                    {"prism of 32 sectors", Prism(32, 60, 20, 80), 0.3}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ShapeMesh mesh;
+        ASSERT_TRUE(BuildShapeMesh(*c.slot, 0, mesh));
+        for (std::size_t i = 0; i + 1 < mesh.runs.size(); ++i)
+            for (const MeshVertex& v : mesh.runs[i].vertices) {
+                EXPECT_NEAR(std::sqrt(v.nx * v.nx + v.ny * v.ny + v.nz * v.nz), 1.0, 1e-5);
+                const double dx = v.x - mesh.centreX, dy = v.y - mesh.centreY, dz = v.z - mesh.centreZ;
+                const double length = std::sqrt(dx * dx + dy * dy + dz * dz);
+                ASSERT_GT(length, 0.0);
+                EXPECT_GT((v.nx * dx + v.ny * dy + v.nz * dz) / length, c.least);
+            }
+        // The footprint has no surface to take a normal from.
+        for (const MeshVertex& v : mesh.runs.back().vertices)
+            EXPECT_EQ(v.nx * v.nx + v.ny * v.ny + v.nz * v.nz, 0.0f);
+    }
+}
+
+TEST(ShapeMesh, VolumeMiddleAndReach)
+{
+    // A ball of radius 40 round L* 50, and a prism: a square of half-diagonal 60 from L* 20 to 80.
+    ShapeMesh ball, prism;
+    ASSERT_TRUE(BuildShapeMesh(*testing_shapes::Ball(32, 40), 0, ball));
+    ASSERT_TRUE(BuildShapeMesh(*Prism(4, 60, 20, 80, 45.0f, 10.0f), 0, prism));
+    const double r = 0.012 * 40;
+    EXPECT_NEAR(ball.volume, 4.0 / 3.0 * M_PI * r * r * r, 0.02 * ball.volume); // the net lies inside the sphere
+    EXPECT_LT(ball.volume, 4.0 / 3.0 * M_PI * r * r * r);
+    EXPECT_NEAR(ball.centreY, 0.0f, 1e-6);
+    EXPECT_NEAR(ball.chromaReach, 40.0f, 0.5f);
+    const double side = 0.012 * 60 * std::sqrt(2.0);
+    EXPECT_NEAR(prism.volume, side * side * 0.012 * 60, 1e-6);
+    EXPECT_NEAR(prism.centreZ, -0.012f * 10, 1e-6); // moved by b* 10 towards -z
+    EXPECT_NEAR(prism.chromaReach, 60 * std::sqrt(0.5) + 10, 1e-4);
+}
+
+TEST(ShapeMesh, StyleRowAndOpacityTravelWithTheMesh)
+{
+    struct Case {
+        DisplayStyle style, expected;
+        std::int16_t opacity;
+        bool translucent;
+    };
+    const Case cases[] = {{DisplayStyle::Flat, DisplayStyle::Flat, 100, false},
+                          {DisplayStyle::Shaded, DisplayStyle::Shaded, 99, true},
+                          {DisplayStyle::Wireframe, DisplayStyle::Wireframe, 0, true},
+                          {DisplayStyle(7), DisplayStyle::Flat, 100, false}};
+    for (const Case& c : cases) {
+        auto slot = Prism(4, 40, 20, 80);
+        slot->style = c.style;
+        slot->opacity = c.opacity;
+        ShapeMesh mesh;
+        ASSERT_TRUE(BuildShapeMesh(*slot, 2, mesh));
+        EXPECT_EQ(mesh.style, c.expected);
+        EXPECT_EQ(mesh.row, 2);
+        EXPECT_EQ(mesh.Translucent(), c.translucent) << c.opacity;
+    }
+}
+
+TEST(ShapeMesh, WireframeTakesMeridiansAndRingsFromTheStrips)
+{
+    struct Case {
+        int n;
+        std::size_t meridians, rings;
+    };
+    const Case cases[] = {{3, 3, 3}, {4, 4, 4}, {16, 16, 16}, {31, 31, 31}, {32, 16, 16}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "n " << c.n);
+        auto slot = Prism(c.n, 40, 20, 80);
+        slot->naturalColours = true;
+        ShapeMesh mesh;
+        ASSERT_TRUE(BuildShapeMesh(*slot, 0, mesh));
+        const std::vector<MeshRun> lines = WireframeRuns(mesh);
+        ASSERT_EQ(lines.size(), c.meridians + c.rings);
+        const int stride = c.n / int(c.meridians);
+        for (std::size_t m = 0; m < c.meridians; ++m) {
+            const MeshRun& meridian = lines[m];
+            EXPECT_EQ(meridian.kind, MeshPrimitive::LineStrip);
+            ASSERT_EQ(meridian.vertices.size(), std::size_t(c.n) + 2);
+            ExpectAt(meridian.vertices.front(), slot->shape.topPole);
+            ExpectAt(meridian.vertices.back(), slot->shape.bottomPole);
+            for (int band = c.n - 1; band >= 0; --band)
+                ExpectAt(meridian.vertices[std::size_t(c.n - band)], slot->shape.points[band][int(m) * stride]);
+            EXPECT_TRUE(meridian.perVertexColour);
+        }
+        for (std::size_t i = 0; i < c.rings; ++i) {
+            const MeshRun& ring = lines[c.meridians + i];
+            EXPECT_EQ(ring.kind, MeshPrimitive::LineLoop);
+            ASSERT_EQ(ring.vertices.size(), std::size_t(c.n));
+            // Every stride-th band from the top, ending with band 0.
+            const int band = int(c.rings - 1 - i) * stride;
+            for (int s = 0; s < c.n; ++s)
+                ExpectAt(ring.vertices[std::size_t(s)], slot->shape.points[band][s]);
+        }
+    }
+    ShapeMesh empty;
+    ASSERT_TRUE(BuildShapeMesh(*Prism(0, 40, 20, 80), 0, empty));
+    EXPECT_TRUE(WireframeRuns(empty).empty());
 }

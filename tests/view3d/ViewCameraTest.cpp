@@ -2,9 +2,11 @@
 #include <cstdint>
 #include <string>
 #include <vector>
+#include <algorithm>
 
 #include <gtest/gtest.h>
 
+#include "view3d/SceneGeometry.h"
 #include "view3d/ViewCamera.h"
 
 using namespace quillon;
@@ -34,6 +36,10 @@ constexpr bool C = true;  // control held
 constexpr bool no = false;
 
 Step Down() { return {Kind::Down, L, no, 0, 0, 0, 0, 0, false}; }
+
+struct FrameSize {
+    int w, h;
+};
 Step Up() { return {Kind::Up, no, no, 0, 0, 0, 0, 0, false}; }
 
 } // namespace
@@ -151,9 +157,11 @@ TEST(ViewCamera, ZoomOutStopsAtOneHalfAndStillRedraws)
     EXPECT_DOUBLE_EQ(camera.m_dZoom, 0.5 * 1.05);
 }
 
-TEST(ViewCamera, WheelNotchesStepLikeControlDragMessages)
+// The wheel's notches (and + / -) share one factor, so a notch back undoes a notch forward;
+// the Control-drag keeps its own pair (MouseEventsTable).
+TEST(ViewCamera, WheelNotchBackUndoesANotchForward)
 {
-    const double in = 1.05, out = 0.9090909090909091;
+    const double in = 1.1, out = 1 / 1.1;
     struct Case {
         const char* name;
         std::vector<int> deltas;
@@ -163,7 +171,9 @@ TEST(ViewCamera, WheelNotchesStepLikeControlDragMessages)
         {"one notch forward", {120}, in, {true}},
         {"one notch back", {-120}, out, {true}},
         {"two notches in one event", {240}, in * in, {true}},
-        {"forward then back", {120, -120}, in * out, {true, true}},
+        {"forward then back", {120, -120}, 1.0, {true, true}},
+        {"five forward, five back", {120, 120, 120, 120, 120, -600}, 1.0, {true, true, true, true, true, true}},
+        {"back then forward", {-120, 120}, 1.0, {true, true}},
         {"half notches add up", {60, 60, 60}, in, {false, true, false}},
         {"fine steps back add up", {-40, -40, -40}, out, {false, false, true}},
         {"a part notch then the other way", {60, -120}, 1.0, {false, false}},
@@ -182,4 +192,166 @@ TEST(ViewCamera, WheelNotchesStepLikeControlDragMessages)
         EXPECT_EQ(camera.m_nRotY, 30);
         EXPECT_EQ(camera.m_ptLastMouse, kNoAnchor);
     }
+}
+
+TEST(ViewCamera, PresetsSetTheAnglesAndKeepZoomAndPan)
+{
+    struct Case {
+        const char* name;
+        bool (ViewCamera::*preset)();
+        std::int16_t rotX, rotY;
+    };
+    const Case cases[] = {{"top", &ViewCamera::TopView, 90, 0},
+                          {"front: a* across", &ViewCamera::FrontView, 0, 0},
+                          {"side: b* across", &ViewCamera::SideView, 0, -90}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewCamera camera;
+        camera.m_nRotX = 400;
+        camera.m_nRotY = -7;
+        camera.m_dZoom = 2.5;
+        camera.m_panX = 0.25;
+        EXPECT_TRUE((camera.*c.preset)());
+        EXPECT_EQ(camera.m_nRotX, c.rotX);
+        EXPECT_EQ(camera.m_nRotY, c.rotY);
+        EXPECT_EQ(camera.m_dZoom, 2.5);
+        EXPECT_EQ(camera.m_panX, 0.25);
+    }
+    // Where the axes end up: +a* right in the front view, +b* right in the side view.
+    ViewCamera camera;
+    camera.FrontView();
+    EXPECT_GT(camera.Project(LabToScene(50, 100, 0), 400, 300).x, 200.0 + 50);
+    EXPECT_NEAR(camera.Project(LabToScene(50, 0, 100), 400, 300).x, 200.0, 1e-6);
+    camera.SideView();
+    EXPECT_GT(camera.Project(LabToScene(50, 0, 100), 400, 300).x, 200.0 + 50);
+    EXPECT_NEAR(camera.Project(LabToScene(50, 100, 0), 400, 300).x, 200.0, 1e-4);
+    EXPECT_LT(camera.Project(LabToScene(100, 0, 0), 400, 300).y, 150.0 - 40); // L* up
+
+    camera.m_dZoom = 3;
+    camera.m_panY = -1;
+    camera.SetOrthographic(true);
+    EXPECT_TRUE(camera.Reset());
+    EXPECT_EQ(camera.m_nRotX, 30);
+    EXPECT_EQ(camera.m_nRotY, 30);
+    EXPECT_EQ(camera.m_dZoom, 1.0);
+    EXPECT_EQ(camera.m_panX, 0.0);
+    EXPECT_EQ(camera.m_panY, 0.0);
+    EXPECT_TRUE(camera.m_orthographic); // the projection is a choice of its own
+}
+
+TEST(ViewCamera, KeysTurnZoomAndReset)
+{
+    using Key = ViewCamera::Key;
+    struct Case {
+        const char* name;
+        std::vector<Key> keys;
+        std::int16_t rotX, rotY;
+        double zoom;
+    };
+    const Case cases[] = {
+        {"left and right turn about the vertical", {Key::Left, Key::Left, Key::Right}, 30, 25, 1.0},
+        {"up and down tilt", {Key::Down, Key::Down, Key::Up}, 35, 30, 1.0},
+        {"plus zooms in, minus undoes it", {Key::ZoomIn, Key::ZoomIn, Key::ZoomOut}, 30, 30, 1.1},
+        {"minus stops at the floor", std::vector<Key>(20, Key::ZoomOut), 30, 30, ViewCamera::kMinZoom},
+        {"reset", {Key::Left, Key::ZoomIn, Key::Down, Key::Reset}, 30, 30, 1.0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ViewCamera camera;
+        for (Key key : c.keys)
+            EXPECT_TRUE(camera.OnKey(key));
+        EXPECT_EQ(camera.m_nRotX, c.rotX);
+        EXPECT_EQ(camera.m_nRotY, c.rotY);
+        EXPECT_DOUBLE_EQ(camera.m_dZoom, c.zoom);
+    }
+    ViewCamera wrapping;
+    wrapping.m_nRotY = 32765;
+    wrapping.OnKey(Key::Right);
+    EXPECT_EQ(wrapping.m_nRotY, -32766);
+}
+
+TEST(ViewCamera, ShiftDragAndMiddleDragPan)
+{
+    const double unit = 0.01; // scene units per pixel
+    ViewCamera camera;
+    // Shift-drag shares the left drag's anchor: the first move only anchors.
+    EXPECT_FALSE(camera.OnShiftDrag(true, 100, 100, unit));
+    EXPECT_TRUE(camera.OnShiftDrag(true, 110, 90, unit));
+    EXPECT_NEAR(camera.m_panX, 0.1, 1e-12);
+    EXPECT_NEAR(camera.m_panY, 0.1, 1e-12); // up the screen is up the scene
+    EXPECT_FALSE(camera.OnShiftDrag(true, 110, 90, unit));
+    EXPECT_FALSE(camera.OnShiftDrag(false, 500, 500, unit)); // no button: nothing
+    EXPECT_EQ(camera.m_nRotX, 30);
+    EXPECT_EQ(camera.m_nRotY, 30);
+    camera.OnLeftButtonUp();
+    EXPECT_EQ(camera.m_ptLastMouse, kNoAnchor);
+
+    // The middle button anchors on its press and forgets on its release.
+    EXPECT_FALSE(camera.OnMiddleMove(0, 0, unit));
+    camera.OnMiddleButtonDown(50, 50);
+    EXPECT_TRUE(camera.OnMiddleMove(40, 70, unit));
+    EXPECT_NEAR(camera.m_panX, 0.0, 1e-12);
+    EXPECT_NEAR(camera.m_panY, -0.1, 1e-12);
+    camera.OnMiddleButtonUp();
+    EXPECT_FALSE(camera.OnMiddleMove(0, 0, unit));
+    EXPECT_NEAR(camera.m_panX, 0.0, 1e-12);
+    // The picture moves with the pan: a point's screen place shifts by the drag.
+    ViewCamera still;
+    const ScreenPoint before = still.Project({0, 0, 0}, 400, 300);
+    still.m_panX = 20 * 2 * kCentrePlaneHalfHeight / 300; // 20 pixels in the centre's plane
+    EXPECT_NEAR(still.Project({0, 0, 0}, 400, 300).x, before.x + 20, 1e-6);
+}
+
+TEST(ViewCamera, FittingZoomFillsTheFrameWithinTheMargin)
+{
+    // A wide gamut's extremes and a small one, in both projections and several frames.
+    const std::vector<ScenePoint> wide = {LabToScene(50, -213, 0), LabToScene(50, 200, 90),
+                                          LabToScene(100, 0, 0), LabToScene(0, 0, -160)};
+    const std::vector<ScenePoint> small = {LabToScene(60, 10, 10), LabToScene(40, -10, -10)};
+    for (const bool orthographic : {false, true})
+        for (const auto& points : {wide, small})
+            for (const FrameSize frame : {FrameSize{400, 300}, FrameSize{300, 600}, FrameSize{900, 400}}) {
+                SCOPED_TRACE(testing::Message() << "orthographic " << orthographic << " " << frame.w << "x" << frame.h);
+                ViewCamera camera;
+                camera.m_panX = 0.3;
+                camera.SetOrthographic(orthographic);
+                EXPECT_TRUE(camera.Fit(points, double(frame.w) / frame.h));
+                EXPECT_EQ(camera.m_panX, 0.0);
+                // The wide gamut in a narrow frame would need less than the least zoom.
+                if (camera.m_dZoom == ViewCamera::kMinZoom)
+                    continue;
+                double widest = 0.0;
+                for (const ScenePoint& p : points) {
+                    const ScreenPoint s = camera.Project(p, frame.w, frame.h);
+                    const double nx = std::abs(s.x / frame.w * 2 - 1), ny = std::abs(s.y / frame.h * 2 - 1);
+                    EXPECT_LE(nx, ViewCamera::kFitMargin + 1e-6);
+                    EXPECT_LE(ny, ViewCamera::kFitMargin + 1e-6);
+                    EXPECT_TRUE(s.inFront);
+                    widest = std::max({widest, nx, ny});
+                }
+                if (camera.m_dZoom < ViewCamera::kMaxZoom) {
+                    EXPECT_NEAR(widest, ViewCamera::kFitMargin, 1e-4);
+                }
+            }
+    ViewCamera none;
+    EXPECT_EQ(none.FittingZoom({}, 1.0), ViewCamera::kMaxZoom);
+}
+
+TEST(ViewCamera, FitIfCutOnlyEverZoomsOut)
+{
+    const std::vector<ScenePoint> inside = {LabToScene(50, 60, 60), LabToScene(50, -60, -60)};
+    const std::vector<ScenePoint> wide = {LabToScene(50, -213, 0), LabToScene(50, 200, 90)};
+    ViewCamera camera;
+    EXPECT_FALSE(camera.FitIfCut(inside, 4.0 / 3.0));
+    EXPECT_EQ(camera.m_dZoom, 1.0);
+    EXPECT_TRUE(camera.FitIfCut(wide, 0.75)); // a narrow frame cuts the wide gamut
+    EXPECT_LT(camera.m_dZoom, 1.0);
+    const double fitted = camera.m_dZoom;
+    EXPECT_FALSE(camera.FitIfCut(wide, 0.75));
+    EXPECT_EQ(camera.m_dZoom, fitted);
+    // A pan that takes a shape out of the frame is undone, the zoom kept where it fits.
+    camera.m_panX = 5.0;
+    EXPECT_TRUE(camera.FitIfCut(inside, 0.75));
+    EXPECT_EQ(camera.m_panX, 0.0);
+    EXPECT_EQ(camera.m_dZoom, fitted);
 }

@@ -95,7 +95,7 @@ TEST(ViewportDemo, TurnZoomAndSnapToTheTopView)
     EXPECT_EQ(other->grabFramebuffer(), top);
 }
 
-// The wheel zooms like Control-drag messages, and far enough out for a shape past the frame.
+// The wheel zooms by one factor each way, and far enough out for a shape past the frame.
 TEST(ViewportDemo, WheelZoomsOutBelowTheStartAndBackIn)
 {
     auto view = ShownView();
@@ -117,7 +117,7 @@ TEST(ViewportDemo, WheelZoomsOutBelowTheStartAndBackIn)
     EXPECT_GT(outPixels, startPixels * 0.15);
 
     Wheel(*view, 2);
-    EXPECT_DOUBLE_EQ(view->Camera().m_dZoom, 0.5 * 1.05 * 1.05);
+    EXPECT_DOUBLE_EQ(view->Camera().m_dZoom, 0.5 * 1.1 * 1.1);
     EXPECT_EQ(view->Camera().m_nRotX, 30);
     EXPECT_EQ(view->Camera().m_nRotY, 30);
 }

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,8 @@
 #include <QAction>
 #include <QCoreApplication>
 #include <QImage>
+#include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 #include <gtest/gtest.h>
 
@@ -87,6 +90,88 @@ TEST_F(ViewportSave, PngHoldsTheCurrentFrameAtItsSize)
     EXPECT_EQ(saved.size(), frame.size());
     EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), frame.convertToFormat(QImage::Format_RGB32));
     EXPECT_TRUE(boxes.empty());
+}
+
+// What the screen shows has no transparency: the saved picture has none either, and a
+// translucent shape's colour over the black background is stored as that colour, opaque.
+TEST_F(ViewportSave, PngIsOpaqueAndTheColoursAreTheScreens)
+{
+    slot->naturalColours = false;
+    slot->opacity = 30;
+    ASSERT_TRUE(view->CompileShape(0, *slot, 0));
+    view->SetOption(C3DScrollView::Option::Legend, true);
+    const QImage frame = view->grabFramebuffer();
+    EXPECT_EQ(CountWhere(frame, [](QRgb p) { return qAlpha(p) != 255; }), 0);
+    EXPECT_TRUE(Near(frame.pixel(kWidth / 2, kHeight / 2), {61, 0, 0}, 1)); // 0.8 x 0.3 red over black
+    answer = Path("opaque.png");
+    ASSERT_TRUE(view->SaveViewAsPng());
+    const QImage saved(answer);
+    EXPECT_FALSE(saved.hasAlphaChannel());
+    EXPECT_EQ(saved.convertToFormat(QImage::Format_RGB32), frame.convertToFormat(QImage::Format_RGB32));
+}
+
+// For print: the same frame at two and four times the size, rendered offscreen, in the same
+// colours, labels and lines grown with it; the view itself is drawn as before afterwards.
+TEST_F(ViewportSave, LargerPicturesKeepTheColours)
+{
+    slot->naturalColours = false;
+    slot->opacity = 50;
+    ASSERT_TRUE(view->CompileShape(0, *slot, 1));
+    const QImage frame = view->RenderImage(1);
+    const auto white = [](QRgb p) { return qRed(p) == 255 && qGreen(p) == 255 && qBlue(p) == 255; };
+    const int whiteAtOne = CountWhere(frame, white); // "L100"
+    ASSERT_GT(whiteAtOne, 30);
+    for (const int scale : {2, 4}) {
+        SCOPED_TRACE(scale);
+        answer = Path(("large" + std::to_string(scale) + ".png").c_str());
+        ASSERT_TRUE(view->SaveLargeViewAction(scale) != nullptr);
+        view->SaveLargeViewAction(scale)->trigger();
+        const QImage saved(answer);
+        ASSERT_EQ(saved.size(), frame.size() * scale);
+        EXPECT_FALSE(saved.hasAlphaChannel());
+        EXPECT_EQ(saved.pixel(saved.width() / 2, saved.height() / 2), frame.pixel(kWidth / 2, kHeight / 2));
+        const int whiteLarge = CountWhere(saved, white);
+        EXPECT_GT(whiteLarge, whiteAtOne * scale * scale / 2);
+        EXPECT_LT(whiteLarge, whiteAtOne * scale * scale * 2);
+        // Lines as many pixels wide: the a+ half-axis at L* 0, across its middle.
+        const Pixel p = Project(view->Camera(), 0.78, -0.6, 0);
+        EXPECT_GE(CountNear(saved, p.x * scale, p.y * scale, 0, 0, 3 * scale, 3 * scale, {178, 0, 0}, 2), scale);
+    }
+    EXPECT_EQ(view->RenderImage(1), frame);
+    EXPECT_TRUE(view->RenderImage(0).isNull());
+    EXPECT_TRUE(view->RenderImage(5).isNull());
+    EXPECT_TRUE(boxes.empty());
+}
+
+// The saved picture beside what the display shows of the same frame, read from the screen.
+TEST_F(ViewportSave, SavedPictureEqualsTheScreen)
+{
+    slot->opacity = 40;
+    ASSERT_TRUE(view->CompileShape(0, *slot, 0));
+    auto other = testing_shapes::Ball(16, 30);
+    other->style = DisplayStyle::Shaded;
+    ASSERT_TRUE(view->CompileShape(1, *other, 1));
+    view->Shape(1)->visible = 1;
+    view->SetOption(C3DScrollView::Option::Legend, true);
+    view->SetOption(C3DScrollView::Option::Scale, true);
+    QSignalSpy swapped(view.get(), &QOpenGLWidget::frameSwapped);
+    view->update();
+    ASSERT_TRUE(swapped.wait(10000));
+    const QPoint at = view->mapToGlobal(QPoint(0, 0));
+    const QImage screen =
+        view->screen()->grabWindow(0, at.x(), at.y(), view->width(), view->height()).toImage().convertToFormat(QImage::Format_RGB32);
+    answer = Path("screen.png");
+    ASSERT_TRUE(view->SaveViewAsPng());
+    const QImage saved = QImage(answer).convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(saved.size(), screen.size());
+    int worst = 0;
+    for (int y = 0; y < saved.height(); ++y)
+        for (int x = 0; x < saved.width(); ++x) {
+            const QRgb a = saved.pixel(x, y), b = screen.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)),
+                              std::abs(qBlue(a) - qBlue(b))});
+        }
+    EXPECT_LE(worst, 1);
 }
 
 TEST_F(ViewportSave, GlbHoldsTheVisibleShapesOnly)
@@ -178,9 +263,12 @@ TEST_F(ViewportSave, ContextMenuAndShortcutsInBothLanguages)
         SetCurrentLanguage(c.language);
         C3DScrollView fresh;
         EXPECT_EQ(fresh.contextMenuPolicy(), Qt::ActionsContextMenu);
-        ASSERT_EQ(fresh.actions().size(), 2);
-        EXPECT_EQ(fresh.actions()[0]->text(), QString::fromUtf8(c.save));
-        EXPECT_EQ(fresh.actions()[1]->text(), QString::fromUtf8(c.exportText));
+        // The save commands come first in the menu; the view's choices follow them.
+        ASSERT_GE(fresh.actions().size(), 4);
+        EXPECT_EQ(fresh.actions()[0], fresh.SaveViewAction());
+        EXPECT_EQ(fresh.actions()[3], fresh.ExportShapesAction());
+        EXPECT_EQ(fresh.SaveViewAction()->text(), QString::fromUtf8(c.save));
+        EXPECT_EQ(fresh.ExportShapesAction()->text(), QString::fromUtf8(c.exportText));
         EXPECT_EQ(LoadText(2047), QString::fromUtf8(c.cannotPicture));
         EXPECT_EQ(LoadText(2048), QString::fromUtf8(c.cannotMesh));
     }
