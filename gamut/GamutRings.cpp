@@ -80,10 +80,15 @@ GamutRings Rings(const GamutSolid& solid, const GamutSolid* reference)
         sum[kRingLevels - 1] += whole;
         rings.volume[std::size_t(kRingLevels - 1) * kRingSectors + sector] += whole;
     });
+    // The rays' sums are rescaled from the rays' volume to the surface's exact volume, so
+    // that the outer ring shows the figure of the Volume column (they differ by ~0.01 %).
+    const double scale = p->rays.volume > 0.0 ? p->volume / p->rays.volume : 1.0;
     for (int level = 0; level < kRingLevels; ++level)
-        rings.total[std::size_t(level)] = sum[std::size_t(level)] * cell / 3.0;
+        rings.total[std::size_t(level)] = sum[std::size_t(level)] * cell / 3.0 * scale;
+    if (!q)
+        rings.total[kRingLevels - 1] = p->volume;
     for (double& v : rings.volume)
-        v = v * cell / 3.0;
+        v = v * cell / 3.0 * scale;
     return rings;
 }
 

@@ -10,10 +10,11 @@ namespace quillon {
 // the CIELAB volume of a solid below each of L* = 10, 20, ..., 100, per hue sector, drawn as
 // rings whose area in each sector equals that volume: r = sqrt(2 V / dh).
 //
-// The volumes are the ray integral that volumes and intersections use (GamutSolid::RayVolume,
+// The volumes are the ray integral that intersections use (GamutSolid::RayVolume,
 // IntersectionVolume): each fixed ray from the centre carries its hue, and its runs inside
-// are cut at the level. The last level takes every run whole, so the whole volume below it
-// is RayVolume() bit for bit.
+// are cut at the level. All are then scaled by Volume() / RayVolume(), so that the whole
+// volume of a solid's own rings is Volume(), the figure the window and the tool print, and
+// its shared rings are the coverage's share of it.
 
 constexpr int kRingLevels = 10;      // upper L* of level k: 10 (k + 1)
 constexpr int kRingSectors = kRaySectors; // hue sectors, the rays' own
@@ -22,7 +23,7 @@ struct GamutRings {
     // Cumulative volume (dE*ab cubed) below level k's L* in hue sector s, [k * kRingSectors +
     // s]; sector s spans hues s dh ... (s + 1) dh, dh = 360 / kRingSectors degrees.
     std::vector<double> volume;
-    // Over all hues, per level: total.back() is RayVolume().
+    // Over all hues, per level: of a solid's own rings total.back() is Volume().
     std::array<double, kRingLevels> total{};
 
     bool Empty() const { return volume.empty(); }

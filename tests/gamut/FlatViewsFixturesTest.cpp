@@ -108,7 +108,7 @@ TEST(FlatViewsOnMatrixProfiles, RingVolumesWithinHalfAPercentOfTheExactVolume)
         ASSERT_TRUE(b.reference && b.solid.Valid());
         const GamutRings rings = ComputeRings(b.solid);
         ASSERT_FALSE(rings.Empty());
-        EXPECT_EQ(rings.total.back(), b.solid.RayVolume());
+        EXPECT_EQ(rings.total.back(), b.solid.Volume()); // the Volume column's figure
         // Exact volume below each level: membership at the middle of 0.5 x 1 x 1 cells.
         constexpr double dL = 0.5, dab = 1.0;
         std::vector<double> below(kRingLevels, 0.0);

@@ -178,13 +178,13 @@ double CapBelow(double R, double z)
     return kPi * h * h * (3 * R - h) / 3;
 }
 
-TEST(GamutRings, SphereVolumesBelowEachLevelAndTheOuterRingIsTheRayVolume)
+TEST(GamutRings, SphereVolumesBelowEachLevelAndTheOuterRingIsTheVolume)
 {
     const double R = 45;
     const GamutSolid sphere(SphereSurface({0, 52, 0}, R, 256));
     const GamutRings rings = ComputeRings(sphere);
     ASSERT_FALSE(rings.Empty());
-    EXPECT_EQ(rings.total.back(), sphere.RayVolume()); // bit for bit
+    EXPECT_EQ(rings.total.back(), sphere.Volume()); // bit for bit
     const double whole = 4.0 / 3.0 * kPi * R * R * R;
     for (int k = 0; k < kRingLevels; ++k) {
         SCOPED_TRACE(k);
@@ -217,8 +217,12 @@ TEST(GamutRings, SharedRingsAreTheIntersection)
     EXPECT_EQ(withItself.volume, own.volume);
     EXPECT_EQ(withLarger.volume, own.volume);
     const GamutRings sideWithSmall = ComputeSharedRings(side, small);
-    EXPECT_EQ(sideWithSmall.total.back(), IntersectionVolume(side, small));
-    EXPECT_EQ(ComputeSharedRings(small, side).total.back(), IntersectionVolume(small, side));
+    // The shared part of the Volume column's figure: the coverage's share of it.
+    const auto sharedOf = [](const GamutSolid& a, const GamutSolid& b) {
+        return CoveragePercent(a, b) / 100.0 * a.Volume();
+    };
+    EXPECT_NEAR(sideWithSmall.total.back(), sharedOf(side, small), 1e-9 * side.Volume());
+    EXPECT_NEAR(ComputeSharedRings(small, side).total.back(), sharedOf(small, side), 1e-9 * small.Volume());
     const GamutRings sideRings = ComputeRings(side);
     EXPECT_NEAR(sideRings.total.back(), 50.0 * 40 * 40, 0.02 * 50 * 40 * 40);
     for (int s = 0; s < kRingSectors; ++s) {

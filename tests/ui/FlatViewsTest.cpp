@@ -105,9 +105,9 @@ TEST_F(FlatViewsTest, ViewsFollowTheRowsTheyShow)
     const double displayArea = slice.Sections()[0].area, printerArea = slice.Sections()[1].area;
     EXPECT_GT(displayArea, 3000.0);
     EXPECT_GT(printerArea, 3000.0);
-    // The rings' outer volume is the solid's ray volume; the diagram knows the display's primaries.
+    // The rings' outer volume is the Volume column's; the diagram knows the display's primaries.
     ASSERT_EQ(Area().Rings()->Own().size(), 2u);
-    EXPECT_EQ(Area().Rings()->Own()[1].total.back(), solids[1].RayVolume());
+    EXPECT_EQ(Area().Rings()->Own()[1].total.back(), solids[1].Volume());
     ASSERT_EQ(Area().Chromaticity()->Primaries().size(), 2u);
     EXPECT_TRUE(Area().Chromaticity()->Primaries()[0].has_value());
     EXPECT_FALSE(Area().Chromaticity()->Primaries()[1].has_value());
@@ -283,7 +283,8 @@ TEST_F(FlatViewsTest, RingsWithAReferenceShowTheSharedPart)
     ASSERT_EQ(rings.Shared().size(), 2u);
     EXPECT_TRUE(rings.Shared()[0].Empty());
     const std::vector<GamutSolid>& solids = m_dialog->Solids();
-    EXPECT_EQ(rings.Shared()[1].total.back(), IntersectionVolume(solids[1], solids[0]));
+    EXPECT_NEAR(rings.Shared()[1].total.back(), CoveragePercent(solids[1], solids[0]) / 100.0 * solids[1].Volume(),
+                1e-9 * solids[1].Volume());
 
     const QString csv = Answer(&rings, QStringLiteral("rings.csv"));
     rings.ExportCsv();
