@@ -185,6 +185,26 @@ ProfileHandle OpenProfileFromMemory(const void* data, std::size_t size, ProfileP
     }
 }
 
+std::string ProfileDescription(const ProfileHandle& profile)
+{
+    auto* cms = static_cast<cmsHPROFILE>(profile.get());
+    if (!cms)
+        return {};
+    const cmsUInt32Number size = cmsGetProfileInfoASCII(cms, cmsInfoDescription, "en", "US", nullptr, 0);
+    if (size == 0)
+        return {};
+    std::string text(size, '\0');
+    cmsGetProfileInfoASCII(cms, cmsInfoDescription, "en", "US", text.data(), size);
+    text.resize(strnlen(text.c_str(), text.size()));
+    for (char& c : text)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
+            c = ' ';
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos)
+        return {};
+    return text.substr(first, text.find_last_not_of(' ') + 1 - first);
+}
+
 bool GetColorProfileHeader(const ProfileHandle& profile, std::uint8_t header[ColourServices::kHeaderSize])
 {
     const auto* stored = profile.bytes();

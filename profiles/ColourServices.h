@@ -79,4 +79,9 @@ bool GetColorProfileElement(const ProfileHandle& profile, std::uint32_t tag, std
 
 void CloseColorProfile(ProfileHandle& profile);
 
+// The profile's description (its 'desc' tag, English where it has several) as one line of
+// printable text: control characters become spaces, blanks at either end are dropped.
+// Empty when it has none.
+std::string ProfileDescription(const ProfileHandle& profile);
+
 } // namespace quillon

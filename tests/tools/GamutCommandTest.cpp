@@ -377,3 +377,32 @@ TEST(GamutCommand, OutputThatCannotBeWrittenIsAnError)
 }
 
 } // namespace
+
+namespace {
+
+TEST(GamutCommand, InstalledProfilesOneALineWithoutTheFilesThatAreNone)
+{
+    const quillon::testing::ScratchFolder folder("quillon_tool_installed_");
+    namespace fs = std::filesystem;
+    fs::create_directories(folder / "sub");
+    fs::copy_file(Fixture("srgb_like.icc"), folder / "srgb_like.icc");
+    fs::copy_file(Fixture("cmyk_output.icc"), folder / "sub" / "cmyk_output.icc");
+    fs::copy_file(Fixture("broken_truncated_header.icc"), folder / "broken.icc");
+    fs::copy_file(Fixture("not_a_profile.txt"), folder / "text.icc");
+    std::ostringstream out, err;
+    EXPECT_EQ(ListInstalled(ColourServices({folder.path()}), out, err), kExitOk);
+    EXPECT_TRUE(err.str().empty()) << err.str();
+    const std::vector<std::string> lines = Lines(out.str());
+    ASSERT_EQ(lines.size(), 2u) << out.str();
+    const std::string first = "installed mntr RGB " + (folder / "srgb_like.icc").string() + ' ';
+    const std::string second = "installed prtr CMYK " + (folder / "sub" / "cmyk_output.icc").string() + ' ';
+    EXPECT_EQ(lines[0], first + "Quillon test sRGB-like");
+    EXPECT_EQ(lines[1], second + "Quillon test CMYK output");
+
+    EXPECT_EQ(ParseArguments(std::vector<std::string>{"--installed"}).status, ParseStatus::Installed);
+    std::ostringstream none, noneErr;
+    EXPECT_EQ(ListInstalled(ColourServices({folder / "missing"}), none, noneErr), kExitOk);
+    EXPECT_TRUE(none.str().empty());
+}
+
+} // namespace

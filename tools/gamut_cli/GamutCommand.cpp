@@ -14,7 +14,10 @@
 #include "gamut/GamutSection.h"
 #include "gamut/GamutSolid.h"
 #include "gamut/ProfileShape.h"
+#include "profiles/ColourServices.h"
 #include "profiles/LoadedProfile.h"
+#include "profiles/ProfileCatalogue.h"
+#include "profiles/ProfileHandle.h"
 #include "profiles/NamedColours.h"
 #include "profiles/ProfileFile.h"
 #include "resources/EnglishStrings.h"
@@ -190,6 +193,10 @@ ParseResult ParseArguments(std::span<const std::string> args)
             result.status = ParseStatus::Version;
             return result;
         }
+        if (arg == "--installed") {
+            result.status = ParseStatus::Installed;
+            return result;
+        }
         if (arg == "--rings") {
             options.rings = true;
             continue;
@@ -250,6 +257,7 @@ ParseResult ParseArguments(std::span<const std::string> args)
 std::string HelpText()
 {
     return "Usage: quillon-gamut [--lab L,a,b]... [--named FILE] [--slice L]... [--rings] PROFILE...\n"
+           "       quillon-gamut --installed\n"
            "\n"
            "Builds the gamut shape of each device profile (RGB, CMYK or six colours) as the\n"
            "Quillon window does (relative colorimetric, to CIELAB D50) and prints its figures.\n"
@@ -276,7 +284,7 @@ std::string HelpText()
            "                                    20, ..., 100: the gamut's volume below L in\n"
            "                                    dE*ab^3, to the nearest integer (the gamut\n"
            "                                    rings' cumulative volumes; at 100 the whole\n"
-           "                                    volume by the same ray integral as coverage)\n"
+           "                                    volume, as on the volume line)\n"
            "Percentages and distances have two decimals, with a point.\n"
            "\n"
            "Options:\n"
@@ -285,6 +293,10 @@ std::string HelpText()
            "  --named FILE   a named-colour profile whose colours are counted\n"
            "  --slice L      a lightness for an a*b* section, a finite number (repeatable)\n"
            "  --rings        the gamut rings' volumes below L* 10, 20, ..., 100\n"
+           "  --installed    list the installed profiles instead, one a line:\n"
+           "                   installed <class> <colour space> <path> <description>\n"
+           "                 class and colour space as ICC signatures (mntr, prtr, scnr,\n"
+           "                 RGB, CMYK, 6CLR...), from the folders the window lists\n"
            "  --help         this text\n"
            "  --version      the version\n"
            "  --             end of options (for a profile whose name starts with -)\n"
@@ -422,6 +434,36 @@ int CheckOutput(std::ostream& out, std::ostream& err, int status)
 
 } // namespace
 
+int ListInstalled(const ColourServices& services, std::ostream& out, std::ostream& err)
+{
+    std::vector<std::string> names;
+    if (!services.EnumerateProfiles(names)) {
+        err << kProgram << ": the installed profiles could not be listed (" << EnglishReason(ProfileProblem::OutOfMemory)
+            << ")\n";
+        return kExitUnusableFile;
+    }
+    std::sort(names.begin(), names.end(),
+              [](const std::string& a, const std::string& b) { return CompareNames(a.c_str(), b.c_str()) < 0; });
+    const auto signature = [](const std::uint8_t* p) {
+        std::string text(reinterpret_cast<const char*>(p), 4);
+        while (!text.empty() && (text.back() == ' ' || text.back() == '\0'))
+            text.pop_back();
+        for (char& c : text)
+            if (static_cast<unsigned char>(c) <= 0x20 || static_cast<unsigned char>(c) >= 0x7F)
+                c = '?';
+        return text.empty() ? std::string("?") : text;
+    };
+    for (const std::string& name : names) {
+        const ProfileHandle profile = services.OpenProfile(name);
+        std::uint8_t header[ColourServices::kHeaderSize];
+        if (!profile.get() || !GetColorProfileHeader(profile, header))
+            continue;
+        out << "installed " << signature(header + 12) << ' ' << signature(header + 16) << ' '
+            << services.Resolve(name).string() << ' ' << ProfileDescription(profile) << '\n';
+    }
+    return CheckOutput(out, err, kExitOk);
+}
+
 int Run(const Options& options, std::ostream& out, std::ostream& err, unsigned threads)
 {
     int status = kExitUnusableFile;
@@ -440,6 +482,7 @@ int Main(std::span<const std::string> args, std::ostream& out, std::ostream& err
         switch (parsed.status) {
         case ParseStatus::Help: out << HelpText(); return CheckOutput(out, err, kExitOk);
         case ParseStatus::Version: out << VersionText(); return CheckOutput(out, err, kExitOk);
+        case ParseStatus::Installed: return ListInstalled(ColourServices(), out, err);
         case ParseStatus::Usage:
             err << kProgram << ": " << parsed.error << "\nTry 'quillon-gamut --help'.\n";
             return kExitUsage;

@@ -7,6 +7,10 @@
 #include "profiles/Lab.h"
 #include "profiles/ProfileProblem.h"
 
+namespace quillon {
+class ColourServices;
+}
+
 namespace quillon::cli {
 
 // One --lab value: the three numbers as typed (printed back unchanged) and their values.
@@ -29,7 +33,7 @@ struct Options {
     bool rings = false;
 };
 
-enum class ParseStatus { Run, Help, Version, Usage };
+enum class ParseStatus { Run, Help, Version, Installed, Usage };
 
 struct ParseResult {
     ParseStatus status = ParseStatus::Usage;
@@ -58,7 +62,13 @@ constexpr int kExitUsage = 2;
 // threads 0 = hardware concurrency (the figures do not depend on it).
 int Run(const Options& options, std::ostream& out, std::ostream& err, unsigned threads = 0);
 
-// Whole command line: parse, then help, usage error or Run.
+// --installed: one line per installed profile, in the catalogue's order,
+// "installed <class> <colour space> <path> <description>" (class and space as their ICC
+// signatures, trailing blanks dropped). A file that is no usable profile is left out, as the
+// catalogue leaves it out.
+int ListInstalled(const ColourServices& services, std::ostream& out, std::ostream& err);
+
+// Whole command line: parse, then help, usage error, the installed list or Run.
 int Main(std::span<const std::string> args, std::ostream& out, std::ostream& err);
 
 // English text of a message id of the string table, as the window shows it; empty for an
