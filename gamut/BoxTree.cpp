@@ -19,58 +19,6 @@ BoxTree::Ball BallOf(const BoxTree::Corners& t)
     return ball;
 }
 
-double SegmentDistance2(const Vec3d& p, const Vec3d& a, const Vec3d& b)
-{
-    const Vec3d ab = Sub(b, a);
-    const double len2 = Dot(ab, ab);
-    double s = len2 > 0.0 ? Dot(Sub(p, a), ab) / len2 : 0.0;
-    s = std::clamp(s, 0.0, 1.0);
-    const Vec3d d = Sub(p, Plus(a, Scaled(ab, s)));
-    return Dot(d, d);
-}
-
-// Squared distance from p to the triangle (closest point by Voronoi regions, after Ericson's
-// Real-Time Collision Detection, 5.1.5); a triangle without area falls back to its edges.
-double TriangleDistance2(const Vec3d& p, const BoxTree::Corners& tri)
-{
-    const Vec3d& a = tri[0];
-    const Vec3d& b = tri[1];
-    const Vec3d& c = tri[2];
-    const Vec3d ab = Sub(b, a), ac = Sub(c, a);
-    const Vec3d n = Cross(ab, ac);
-    const double scale = Dot(ab, ab) * Dot(ac, ac);
-    if (!(Dot(n, n) > 1e-24 * scale))
-        return std::min({SegmentDistance2(p, a, b), SegmentDistance2(p, b, c), SegmentDistance2(p, c, a)});
-    const auto dist2 = [&p](const Vec3d& q) {
-        const Vec3d d = Sub(p, q);
-        return Dot(d, d);
-    };
-    const Vec3d ap = Sub(p, a);
-    const double d1 = Dot(ab, ap), d2 = Dot(ac, ap);
-    if (d1 <= 0.0 && d2 <= 0.0)
-        return dist2(a);
-    const Vec3d bp = Sub(p, b);
-    const double d3 = Dot(ab, bp), d4 = Dot(ac, bp);
-    if (d3 >= 0.0 && d4 <= d3)
-        return dist2(b);
-    const double vc = d1 * d4 - d3 * d2;
-    if (vc <= 0.0 && d1 >= 0.0 && d3 <= 0.0)
-        return dist2(Plus(a, Scaled(ab, d1 / (d1 - d3))));
-    const Vec3d cp = Sub(p, c);
-    const double d5 = Dot(ab, cp), d6 = Dot(ac, cp);
-    if (d6 >= 0.0 && d5 <= d6)
-        return dist2(c);
-    const double vb = d5 * d2 - d1 * d6;
-    if (vb <= 0.0 && d2 >= 0.0 && d6 <= 0.0)
-        return dist2(Plus(a, Scaled(ac, d2 / (d2 - d6))));
-    const double va = d3 * d6 - d5 * d4;
-    if (va <= 0.0 && d4 - d3 >= 0.0 && d5 - d6 >= 0.0)
-        return dist2(Plus(b, Scaled(Sub(c, b), (d4 - d3) / ((d4 - d3) + (d5 - d6)))));
-    // Over the face itself: the distance to its plane.
-    const double plane = Dot(ap, n);
-    return plane * plane / Dot(n, n);
-}
-
 void BuildTree(const std::vector<BoxTree::Corners>& tris, std::vector<std::uint32_t>& order,
                std::vector<BoxTree::Node>& nodes, std::uint32_t node, std::uint32_t first, std::uint32_t count)
 {
@@ -123,6 +71,59 @@ void BuildTree(const std::vector<BoxTree::Corners>& tris, std::vector<std::uint3
 }
 
 } // namespace
+
+double SegmentDistance2(const Vec3d& p, const Vec3d& a, const Vec3d& b)
+{
+    const Vec3d ab = Sub(b, a);
+    const double len2 = Dot(ab, ab);
+    double s = len2 > 0.0 ? Dot(Sub(p, a), ab) / len2 : 0.0;
+    s = std::clamp(s, 0.0, 1.0);
+    const Vec3d d = Sub(p, Plus(a, Scaled(ab, s)));
+    return Dot(d, d);
+}
+
+// Squared distance from p to the triangle (closest point by Voronoi regions, after Ericson's
+// Real-Time Collision Detection, 5.1.5); a triangle without area falls back to its edges.
+double TriangleDistance2(const Vec3d& p, const BoxTree::Corners& tri)
+{
+    const Vec3d& a = tri[0];
+    const Vec3d& b = tri[1];
+    const Vec3d& c = tri[2];
+    const Vec3d ab = Sub(b, a), ac = Sub(c, a);
+    const Vec3d n = Cross(ab, ac);
+    const double scale = Dot(ab, ab) * Dot(ac, ac);
+    if (!(Dot(n, n) > 1e-24 * scale))
+        return std::min({SegmentDistance2(p, a, b), SegmentDistance2(p, b, c), SegmentDistance2(p, c, a)});
+    const auto dist2 = [&p](const Vec3d& q) {
+        const Vec3d d = Sub(p, q);
+        return Dot(d, d);
+    };
+    const Vec3d ap = Sub(p, a);
+    const double d1 = Dot(ab, ap), d2 = Dot(ac, ap);
+    if (d1 <= 0.0 && d2 <= 0.0)
+        return dist2(a);
+    const Vec3d bp = Sub(p, b);
+    const double d3 = Dot(ab, bp), d4 = Dot(ac, bp);
+    if (d3 >= 0.0 && d4 <= d3)
+        return dist2(b);
+    const double vc = d1 * d4 - d3 * d2;
+    if (vc <= 0.0 && d1 >= 0.0 && d3 <= 0.0)
+        return dist2(Plus(a, Scaled(ab, d1 / (d1 - d3))));
+    const Vec3d cp = Sub(p, c);
+    const double d5 = Dot(ab, cp), d6 = Dot(ac, cp);
+    if (d6 >= 0.0 && d5 <= d6)
+        return dist2(c);
+    const double vb = d5 * d2 - d1 * d6;
+    if (vb <= 0.0 && d2 >= 0.0 && d6 <= 0.0)
+        return dist2(Plus(a, Scaled(ac, d2 / (d2 - d6))));
+    const double va = d3 * d6 - d5 * d4;
+    if (va <= 0.0 && d4 - d3 >= 0.0 && d5 - d6 >= 0.0)
+        return dist2(Plus(b, Scaled(Sub(c, b), (d4 - d3) / ((d4 - d3) + (d5 - d6)))));
+    // Over the face itself: the distance to its plane.
+    const double plane = Dot(ap, n);
+    return plane * plane / Dot(n, n);
+}
+
 
 void BoxTree::Build(std::vector<Corners> triangles)
 {

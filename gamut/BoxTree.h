@@ -7,6 +7,12 @@
 
 namespace quillon {
 
+// Squared distance from p to the nearest point of the segment ab.
+double SegmentDistance2(const Vec3d& p, const Vec3d& a, const Vec3d& b);
+// Squared distance from p to the nearest point of the triangle (a triangle without area:
+// of its edges).
+double TriangleDistance2(const Vec3d& p, const std::array<Vec3d, 3>& tri);
+
 // The nearest point of a surface of triangles to a colour: a tree of boxes over the
 // triangles, a ball round each, searched nearest child first.
 class BoxTree {

@@ -8,11 +8,19 @@
 #include <new>
 #include <span>
 #include <system_error>
-#include <thread>
 #include <vector>
+
+#include "gamut/BoxTree.h"
+#include "gamut/FlatTable.h"
+#include "gamut/JobRunner.h"
+#include "gamut/Vector3.h"
 
 namespace quillon {
 namespace {
+
+using boundary::EdgeKey;
+using boundary::EdgeKeyHash;
+using boundary::FlatTable;
 
 constexpr int kMaxChannels = 6;
 // A triangle of depth d (d bisections of a unit square's half) has a long edge of
@@ -32,85 +40,13 @@ constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 // terms is flat (or folded onto itself) and gives its patches no orientation.
 constexpr double kFlatShare = 1e-2;
 
-using Vec3 = std::array<double, 3>;
+using Vec3 = Vec3d;
 
-Vec3 Sub(const Vec3& a, const Vec3& b) { return {a[0] - b[0], a[1] - b[1], a[2] - b[2]}; }
-double Dot(const Vec3& a, const Vec3& b) { return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]; }
-Vec3 Cross(const Vec3& a, const Vec3& b)
-{
-    return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
-}
-double Norm(const Vec3& a) { return std::sqrt(Dot(a, a)); }
+double DistanceToSegment(const Vec3& p, const Vec3& a, const Vec3& b) { return std::sqrt(SegmentDistance2(p, a, b)); }
 
-double DistanceToSegment(const Vec3& p, const Vec3& a, const Vec3& b)
-{
-    const Vec3 ab = Sub(b, a), ap = Sub(p, a);
-    const double length2 = Dot(ab, ab);
-    const double t = length2 > 0 ? std::clamp(Dot(ap, ab) / length2, 0.0, 1.0) : 0.0;
-    return Norm(Sub(ap, {ab[0] * t, ab[1] * t, ab[2] * t}));
-}
-
-// Distance from p to the triangle abc (closest point by the regions of the triangle,
-// Ericson, Real-Time Collision Detection, 5.1.5); a degenerate triangle gives the distance
-// to its nearest edge.
 double DistanceToTriangle(const Vec3& p, const Vec3& a, const Vec3& b, const Vec3& c)
 {
-    const Vec3 ab = Sub(b, a), ac = Sub(c, a), ap = Sub(p, a);
-    const double d1 = Dot(ab, ap), d2 = Dot(ac, ap);
-    if (d1 <= 0 && d2 <= 0)
-        return Norm(ap);
-    const Vec3 bp = Sub(p, b);
-    const double d3 = Dot(ab, bp), d4 = Dot(ac, bp);
-    if (d3 >= 0 && d4 <= d3)
-        return Norm(bp);
-    const double vc = d1 * d4 - d3 * d2;
-    if (vc <= 0 && d1 >= 0 && d3 <= 0)
-        return DistanceToSegment(p, a, b);
-    const Vec3 cp = Sub(p, c);
-    const double d5 = Dot(ab, cp), d6 = Dot(ac, cp);
-    if (d6 >= 0 && d5 <= d6)
-        return Norm(cp);
-    const double vb = d5 * d2 - d1 * d6;
-    if (vb <= 0 && d2 >= 0 && d6 <= 0)
-        return DistanceToSegment(p, a, c);
-    const double va = d3 * d6 - d5 * d4;
-    if (va <= 0 && (d4 - d3) >= 0 && (d5 - d6) >= 0)
-        return DistanceToSegment(p, b, c);
-    const double sum = va + vb + vc;
-    if (!(sum > 0))
-        return std::min({DistanceToSegment(p, a, b), DistanceToSegment(p, b, c), DistanceToSegment(p, c, a)});
-    const double v = vb / sum, w = vc / sum;
-    const Vec3 q = {a[0] + ab[0] * v + ac[0] * w, a[1] + ab[1] * v + ac[1] * w, a[2] + ab[2] * v + ac[2] * w};
-    return Norm(Sub(p, q));
-}
-
-unsigned ThreadCount(unsigned threads, std::size_t jobs)
-{
-    if (threads == 0)
-        threads = std::max(1u, std::thread::hardware_concurrency());
-    return static_cast<unsigned>(std::min<std::size_t>(threads, std::max<std::size_t>(jobs, 1)));
-}
-
-// Runs job(0 ... jobs - 1), each exactly once; each job writes only its own results.
-template <typename Job>
-void RunJobs(std::size_t jobs, unsigned threads, const Job& job)
-{
-    std::atomic<std::size_t> next{0};
-    auto worker = [&] {
-        for (std::size_t i = next++; i < jobs; i = next++)
-            job(i);
-    };
-    std::vector<std::thread> pool;
-    for (unsigned t = 1; t < ThreadCount(threads, jobs); ++t) {
-        try {
-            pool.emplace_back(worker);
-        } catch (const std::exception&) {
-            break; // no thread, or no memory to start one: the caller's thread does the rest
-        }
-    }
-    worker();
-    for (std::thread& thread : pool)
-        thread.join();
+    return std::sqrt(TriangleDistance2(p, {a, b, c}));
 }
 
 // A start vertex by the exact bits of its device coordinates: cube corners, points where the
@@ -131,93 +67,6 @@ struct PointKeyHash {
         }
         return static_cast<std::size_t>(h ^ (h >> 32));
     }
-};
-
-std::uint64_t EdgeKey(std::uint32_t a, std::uint32_t b)
-{
-    if (a > b)
-        std::swap(a, b);
-    return (std::uint64_t(a) << 32) | b;
-}
-
-struct EdgeKeyHash {
-    std::size_t operator()(std::uint64_t k) const noexcept
-    {
-        k ^= k >> 33;
-        k *= 0xFF51AFD7ED558CCDull;
-        k ^= k >> 33;
-        k *= 0xC4CEB9FE1A85EC53ull;
-        k ^= k >> 33;
-        return static_cast<std::size_t>(k);
-    }
-};
-
-// Insert-only hash table with linear probing, values in insertion order. The builder only
-// ever adds vertices and edges (an edge no triangle uses any more keeps its slot), and node
-// tables of the standard library cost more than the whole evaluation.
-template <typename Key, typename Value, typename Hash>
-class FlatTable {
-public:
-    std::size_t size() const { return m_values.size(); }
-    Value& operator[](std::size_t index) { return m_values[index]; }
-
-    // Index of key's value, added as `value` when missing; second is true when added.
-    std::pair<std::size_t, bool> Insert(const Key& key, const Value& value)
-    {
-        if (2 * (m_values.size() + 1) > m_slots.size())
-            Grow();
-        std::size_t at = Hash{}(key) & m_mask;
-        for (;; at = (at + 1) & m_mask) {
-            const std::uint32_t slot = m_slots[at];
-            if (slot == kNone)
-                break;
-            if (m_keys[slot] == key)
-                return {slot, false};
-        }
-        m_slots[at] = static_cast<std::uint32_t>(m_values.size());
-        m_keys.push_back(key);
-        m_values.push_back(value);
-        return {m_values.size() - 1, true};
-    }
-
-    // Index of key's value; kNone when missing.
-    std::size_t Find(const Key& key) const
-    {
-        if (m_slots.empty())
-            return kNone;
-        for (std::size_t at = Hash{}(key) & m_mask;; at = (at + 1) & m_mask) {
-            const std::uint32_t slot = m_slots[at];
-            if (slot == kNone)
-                return kNone;
-            if (m_keys[slot] == key)
-                return slot;
-        }
-    }
-
-    std::size_t bytes() const
-    {
-        return m_slots.capacity() * sizeof(std::uint32_t) + m_keys.capacity() * sizeof(Key) +
-               m_values.capacity() * sizeof(Value);
-    }
-
-private:
-    void Grow()
-    {
-        const std::size_t slots = std::max<std::size_t>(1024, 2 * m_slots.size());
-        m_slots.assign(slots, kNone);
-        m_mask = slots - 1;
-        for (std::size_t i = 0; i < m_keys.size(); ++i) {
-            std::size_t at = Hash{}(m_keys[i]) & m_mask;
-            while (m_slots[at] != kNone)
-                at = (at + 1) & m_mask;
-            m_slots[at] = static_cast<std::uint32_t>(i);
-        }
-    }
-
-    std::vector<std::uint32_t> m_slots; // index into keys and values, kNone when free
-    std::vector<Key> m_keys;
-    std::vector<Value> m_values;
-    std::size_t m_mask = 0;
 };
 
 // One triangle of a patch. Corners v[0], v[1], v[2] turn clockwise in the patch's plane (seen
