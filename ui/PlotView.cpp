@@ -22,6 +22,7 @@
 #include <QVBoxLayout>
 
 #include "app/MessageBoxes.h"
+#include "app/SaveFolder.h"
 #include "app/Strings.h"
 #include "resources/StringIds.h"
 #include "ui/ColourProbeState.h"
@@ -124,14 +125,17 @@ PlotView::PlotView(const RowModel& rows, const ColourProbeState& probe, QWidget*
 
     m_chooser = [](QWidget* parent, const QString& caption, const QString& filter, const QString& suffix,
                    const QString& suggested) {
-        // From the home folder: the working directory is the program's data folder.
-        QFileDialog dialog(parent, caption, QDir::home().filePath(suggested), filter);
+        // From the last folder saved to, else home: the working directory is the program's
+        // data folder.
+        QFileDialog dialog(parent, caption, SaveStartPath(suggested), filter);
         dialog.setAcceptMode(QFileDialog::AcceptSave);
         dialog.setFileMode(QFileDialog::AnyFile);
         dialog.setDefaultSuffix(suffix);
         if (dialog.exec() != QDialog::Accepted)
             return QString();
-        return dialog.selectedFiles().value(0);
+        const QString chosen = dialog.selectedFiles().value(0);
+        RememberSaveFolder(chosen);
+        return chosen;
     };
 
     // A row's look redraws; its shape, or the list, recomputes first.
@@ -200,19 +204,7 @@ QColor PlotView::RowFill(int row, double scale) const
     return c;
 }
 
-QString PlotView::SuggestedName() const
-{
-    QString name = FileStem();
-    QStringList shown;
-    for (int row : VisibleRows())
-        shown << QFileInfo(RowName(row)).completeBaseName();
-    if (!shown.isEmpty())
-        name += QLatin1Char('-') + shown.join(QLatin1Char('_'));
-    for (QChar& c : name)
-        if (!(c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_') || c == QLatin1Char('.')))
-            c = QLatin1Char('_');
-    return name;
-}
+QString PlotView::SuggestedName() const { return m_rows.FileNameFor(FileStem()); }
 
 namespace {
 

@@ -6,6 +6,8 @@
 #include <string>
 
 #include <QFile>
+#include <QFileInfo>
+#include <QStringList>
 
 #include "app/Strings.h"
 #include "gamut/GamutFigures.h"
@@ -80,6 +82,23 @@ QVariant RowModel::data(const QModelIndex& index, int role) const
     }
     default: return {};
     }
+}
+
+QString RowModel::FileNameFor(const QString& stem) const
+{
+    QString name = stem;
+    QStringList shown;
+    // Rows whose solid is made: the one being added is not shown yet.
+    const int count = std::min<int>(m_count, int(m_solids.size()));
+    for (int row = 0; row < count; ++row)
+        if (Slot(row).visible)
+            shown << QFileInfo(QString::fromUtf8(BareFileName(FileNameOf(Slot(row).profile).c_str()))).completeBaseName();
+    if (!shown.isEmpty())
+        name += QLatin1Char('-') + shown.join(QLatin1Char('_'));
+    for (QChar& c : name)
+        if (!(c.isLetterOrNumber() || c == QLatin1Char('-') || c == QLatin1Char('_') || c == QLatin1Char('.')))
+            c = QLatin1Char('_');
+    return name;
 }
 
 QVariant RowModel::headerData(int section, Qt::Orientation orientation, int role) const

@@ -47,6 +47,10 @@ public:
     const ViewSlot* Slots() const { return m_slots.data(); }
     // The solid of each listed row, in row order; current before listChanged.
     const std::vector<GamutSolid>& Solids() const { return m_solids; }
+    // A file name (no suffix) for what the shown rows picture: `stem`, then the visible rows'
+    // profile names without their suffixes, "-" and "_" between; characters a file name
+    // should not hold become "_".
+    QString FileNameFor(const QString& stem) const;
 
     // Add: the slot after the last row takes the record and a row's defaults (shown, own
     // colours, opaque, flat) and the viewport entry; pendingPrepared. It stays outside the list,

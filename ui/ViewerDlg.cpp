@@ -177,6 +177,11 @@ void CViewerDlg::InitDialog()
     CreateViewport();
     connect(m_ui->topViewButton, &QPushButton::clicked, this, &CViewerDlg::OnTopView);
     connect(m_rows, &RowModel::listChanged, this, &CViewerDlg::listChanged);
+    // The 3D view's Save and Export suggest a name from the shapes shown.
+    const auto nameTheView = [this] { m_viewport->SetSuggestedName(m_rows->FileNameFor(QStringLiteral("view"))); };
+    connect(m_rows, &RowModel::listChanged, this, nameTheView);
+    connect(m_rows, &RowModel::dataChanged, this, nameTheView);
+    nameTheView();
     connect(m_probe, &ColourProbePanel::redrawNeeded, m_viewport, [this] { m_viewport->update(); });
     connect(m_probe, &ColourProbePanel::redrawNeeded, m_viewArea, &ViewArea::ProbeChanged);
     m_probe->Connect();

@@ -142,6 +142,9 @@ public:
     using SavePathChooser = std::function<QString(QWidget* parent, const QString& caption,
                                                   const QString& filter, const QString& suffix)>;
     void SetSavePathChooser(SavePathChooser chooser) { m_savePathChooser = std::move(chooser); }
+    // The file name the save dialogs suggest, without its suffix (empty: none).
+    void SetSuggestedName(QString stem) { m_suggestedStem = std::move(stem); }
+    const QString& SuggestedName() const { return m_suggestedStem; }
     // True when a file was written. The picture is opaque, as the screen shows it, at the
     // view's size times `scale` (1, 2 or 4: larger for print, rendered offscreen).
     bool SaveViewAsPng(int scale = 1);
@@ -222,6 +225,7 @@ private:
 
     std::array<std::string, kShapeCount> m_shapeNames; // bare profile file names, for export
     SavePathChooser m_savePathChooser;
+    QString m_suggestedStem;
     QAction* m_saveViewAction = nullptr;     // child, owned by Qt
     QAction* m_exportShapesAction = nullptr; // child, owned by Qt
     std::array<QAction*, 2> m_saveLargeActions{}; // 2x, 4x; children

@@ -8,6 +8,7 @@
 #include <QSaveFile>
 
 #include "app/MessageBoxes.h"
+#include "app/SaveFolder.h"
 #include "app/Strings.h"
 #include "resources/StringIds.h"
 #include "view3d/C3DScrollView.h"
@@ -15,16 +16,21 @@
 namespace quillon {
 namespace {
 
-QString AskWithFileDialog(QWidget* parent, const QString& caption, const QString& filter, const QString& suffix)
+QString AskWithFileDialog(QWidget* parent, const QString& caption, const QString& filter, const QString& suffix,
+                          const QString& suggestedStem)
 {
-    // From the home folder: the working directory is the program's data folder.
-    QFileDialog dialog(parent, caption, QDir::homePath(), filter);
+    // From the last folder saved to, else home (the working directory is the program's data
+    // folder), with a name from the shapes shown.
+    const QString suggested = suggestedStem.isEmpty() ? QString() : suggestedStem + QLatin1Char('.') + suffix;
+    QFileDialog dialog(parent, caption, SaveStartPath(suggested), filter);
     dialog.setAcceptMode(QFileDialog::AcceptSave);
     dialog.setFileMode(QFileDialog::AnyFile);
     dialog.setDefaultSuffix(suffix);
     if (dialog.exec() != QDialog::Accepted)
         return {};
-    return dialog.selectedFiles().value(0);
+    const QString chosen = dialog.selectedFiles().value(0);
+    RememberSaveFolder(chosen);
+    return chosen;
 }
 
 // Written beside the target and renamed over it only when complete, so a failed write
@@ -55,7 +61,9 @@ BoxDetails Failure(const QString& path, const QString& reason)
 
 void C3DScrollView::SetUpSaveActions()
 {
-    m_savePathChooser = AskWithFileDialog;
+    m_savePathChooser = [this](QWidget* parent, const QString& caption, const QString& filter, const QString& suffix) {
+        return AskWithFileDialog(parent, caption, filter, suffix, m_suggestedStem);
+    };
     m_saveViewAction = new QAction(LoadText(ids::kSaveView), this);
     m_saveViewAction->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
     m_saveLargeActions[0] = new QAction(LoadText(ids::kSaveViewTwice), this);

@@ -102,6 +102,18 @@ TEST_F(WindowControlsTest, DeleteInTheListRemovesAsRemoveDoes)
     EXPECT_EQ(m_dialog->SlotCount(), 1);
 }
 
+TEST_F(WindowControlsTest, SaveDialogsSuggestANameFromTheShapesShown)
+{
+    CViewerDlg& window = Open();
+    C3DScrollView* view = window.Viewport();
+    EXPECT_EQ(view->SuggestedName(), QStringLiteral("view"));
+    Add("a.icc");
+    Add("cmyk_output.icc", sig::Output, sig::Cmyk);
+    EXPECT_EQ(view->SuggestedName(), QStringLiteral("view-a_cmyk_output"));
+    ClickCheckBox(Child<QCheckBox>("visible1"));
+    EXPECT_EQ(view->SuggestedName(), QStringLiteral("view-cmyk_output"));
+}
+
 TEST_F(WindowControlsTest, EveryControlHasATooltipInBothLanguages)
 {
     for (const Language language : {Language::English, Language::French}) {
